@@ -43,11 +43,11 @@ void ScanPixels(const Pixel* line, int y, int count, int minimumSum, SumOf sumOf
 {
     int x = 0;
     for (; x + CHUNK <= count; x += CHUNK) {
-        int hit = 0;
+        int hits = 0;
         for (int k = 0; k < CHUNK; ++k) {
-            hit |= sumOf(line[x + k]) >= minimumSum;
+            hits += sumOf(line[x + k]) >= minimumSum ? 1 : 0;
         }
-        if (hit) {
+        if (hits != 0) {
             AppendHits(line, y, x, x + CHUNK, minimumSum, sumOf, out);
         }
     }
