@@ -7,7 +7,5 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
            "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:QPlatformCursor::QPlatformCursor\n"
-           "leak:QObject::QObject\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+           "leak:QPlatformCursor::QPlatformCursor\n";
 }
