@@ -360,6 +360,7 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
     parentNode->removeChild(node);
     delete node;
     endRemoveRows();
+    announceRenumbering(parentNode, row);
 
     for (const DefectInfo& record : records)
     {
@@ -370,6 +371,17 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
         emit SendIndexToDelete(firstRect + i);
     }
     emit SendNumberOfDefects(rootItem->childCount());
+}
+
+// Column 0 shows the row number, so the rows after a removed one show new text.
+void TreeModel::announceRenumbering(TreeItem* parentNode, int firstRow)
+{
+    if (firstRow < parentNode->childCount())
+    {
+        const QModelIndex parentIndex = indexOfNode(parentNode);
+        emit dataChanged(index(firstRow, 0, parentIndex), index(parentNode->childCount() - 1, 0, parentIndex),
+                         {Qt::DisplayRole});
+    }
 }
 
 void TreeModel::removeDefectPixel(int x, int y)

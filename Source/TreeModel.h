@@ -78,6 +78,7 @@ private:
     void appendClusterRow(QRV::DPC::SensorDefectPtr cluster);
     void appendSensorDefect(const QRV::DPC::SensorDefectPtr& defect, int sensorWidth, int sensorHeight);
     void insertNode(TreeItem* parentNode, TreeItem* node);
+    void announceRenumbering(TreeItem* parentNode, int firstRow);
     bool editWouldLoseDefect(const TreeItem* edited, int x, int y, int width, int height) const;
     QIcon makeIcon(const QString& path) const;
 
