@@ -53,7 +53,7 @@ bool readDocument(const QString& path, QDomDocument& document)
     {
         return false;
     }
-    return document.setContent(&file);
+    return document.setContent(file.readAll());
 }
 
 } // namespace
