@@ -1,0 +1,424 @@
+#include "DefectPixelAbstractionLayer/Source/DpcAdapterOrbeno.h"
+
+#include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
+#include "DefectPixelAbstractionLayer/Source/PixelRowDefect.h"
+#include "DefectPixelAbstractionLayer/Source/RowDefect.h"
+#include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
+
+#include "QRVTools/src/Exception.h"
+
+#include <boost/format.hpp>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace QRV {
+namespace DPC {
+
+namespace Orbeno {
+
+const std::string CORRECTION_SELECTOR_FEATURE = "CorrectionSelector";
+const std::string CORRECTION_SELECTOR_DPC = "DefectPixelCorrection";
+const std::string CORRECTION_SET_SELECTOR_FEATURE = "CorrectionSet";
+const std::string CORRECTION_SET_DEFAULT_FEATURE = "CorrectionSetDefault";
+const std::string CORRECTION_MODE = "CorrectionMode";
+const std::string CORRECTION_SET_FILENAME = "DefectPixelCorrection";
+const std::string CORRECTION_SET_USER = "User";
+const std::string CORRECTION_SET_FACTORY = "Preset";
+
+} // namespace Orbeno
+
+using namespace Orbeno;
+
+namespace {
+
+const std::string REVERSE_X_FEATURE = "ReverseX";
+const std::string REVERSE_Y_FEATURE = "ReverseY";
+const std::string MODE_ON = "On";
+const std::string MODE_OFF = "Off";
+
+std::string sensorText(std::int32_t width, std::int32_t height)
+{
+    return (boost::format("the sensor of %1% x %2% pixels") % width % height).str();
+}
+
+} // namespace
+
+std::vector<SensorDefectType> initializeSupportedSensorDefectTypes()
+{
+    return {SensorDefectType::Pixel, SensorDefectType::Row, SensorDefectType::PixelRow};
+}
+
+ReverseCapability getReverseCapability(boost::shared_ptr<CameraAbstraction> camera)
+{
+    bool reverseX = false;
+    bool reverseY = false;
+    try
+    {
+        const std::vector<std::string> features = camera->GetAvailableFeatures();
+        reverseX = std::find(features.begin(), features.end(), REVERSE_X_FEATURE) != features.end();
+        reverseY = std::find(features.begin(), features.end(), REVERSE_Y_FEATURE) != features.end();
+    }
+    catch (...)
+    {
+        // A camera whose feature list cannot be read is treated as one without reversals.
+        reverseX = false;
+        reverseY = false;
+    }
+    if (reverseX && reverseY)
+    {
+        return ReverseCapability::XY;
+    }
+    if (reverseX)
+    {
+        return ReverseCapability::X;
+    }
+    if (reverseY)
+    {
+        return ReverseCapability::Y;
+    }
+    return ReverseCapability::None;
+}
+
+DpcAdapterOrbeno::DpcAdapterOrbeno(boost::shared_ptr<CameraAbstraction> camera)
+    : sensorWidth(static_cast<std::int32_t>(camera->GetFeatureIntegerValue("SensorWidth")))
+    , sensorHeight(static_cast<std::int32_t>(camera->GetFeatureIntegerValue("SensorHeight")))
+    , supportedDefectTypes(initializeSupportedSensorDefectTypes())
+    , camera(std::move(camera))
+{
+}
+
+DpcAdapterOrbeno::~DpcAdapterOrbeno() = default;
+
+int DpcAdapterOrbeno::GetSensorWidth()
+{
+    return sensorWidth;
+}
+
+int DpcAdapterOrbeno::GetSensorHeight()
+{
+    return sensorHeight;
+}
+
+std::vector<boost::shared_ptr<CorrectionSet>> DpcAdapterOrbeno::GetAvailableCorrectionSets()
+{
+    SetCorrectionSelectorToDPC();
+    std::vector<std::string> entries;
+    try
+    {
+        entries = camera->GetFeatureEnumValues(CORRECTION_SET_SELECTOR_FEATURE);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not get enum values of CorrectionSetSelect : " + e.ToString(), true);
+    }
+    std::vector<boost::shared_ptr<CorrectionSet>> sets;
+    for (const std::string& entry : entries)
+    {
+        sets.push_back(boost::make_shared<CorrectionSet>(entry));
+    }
+    return sets;
+}
+
+boost::shared_ptr<CorrectionSet> DpcAdapterOrbeno::GetDefaultCorrectionSet()
+{
+    SetCorrectionSelectorToDPC();
+    std::string name;
+    try
+    {
+        name = camera->GetFeatureEnumValue(CORRECTION_SET_DEFAULT_FEATURE);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not get enum value of CorrectionSetDefault: " + e.ToString(), true);
+    }
+    return boost::make_shared<CorrectionSet>(name);
+}
+
+void DpcAdapterOrbeno::SetDefaultCorrectionSet(const boost::shared_ptr<CorrectionSet>& set)
+{
+    SetCorrectionSelectorToDPC();
+    std::vector<std::string> entries;
+    try
+    {
+        entries = camera->GetFeatureEnumValues(CORRECTION_SET_DEFAULT_FEATURE);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not get enum values of CorrectionSetDefault: " + e.ToString(), true);
+    }
+    const std::string name = set->getName();
+    if (std::find(entries.begin(), entries.end(), name) == entries.end())
+    {
+        throw System::Exception("The given CorrectionSet " + name + " is not valid for CorrectionSetDefault", true);
+    }
+    try
+    {
+        camera->SetFeatureEnumValue(CORRECTION_SET_DEFAULT_FEATURE, name);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not set value of CorrectionSetDefault: " + e.ToString(), true);
+    }
+}
+
+bool DpcAdapterOrbeno::IsCorrectionSetEnabled(const boost::shared_ptr<CorrectionSet>& set)
+{
+    std::string selected;
+    std::string mode;
+    try
+    {
+        selected = camera->GetFeatureEnumValue(CORRECTION_SET_SELECTOR_FEATURE);
+        mode = camera->GetFeatureEnumValue(CORRECTION_MODE);
+    }
+    catch (const System::Exception&)
+    {
+        return false;
+    }
+    return selected == set->getName() && mode == MODE_ON;
+}
+
+void DpcAdapterOrbeno::SetCorrectionSetEnabled(const boost::shared_ptr<CorrectionSet>& set, const bool& enabled)
+{
+    SetCorrectionSetSelector(set);
+    try
+    {
+        camera->SetFeatureEnumValue(CORRECTION_MODE, enabled ? MODE_ON : MODE_OFF);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception(
+            "Could not set value of Correction mode for Correction Set " + set->getName() + ".\n" + e.ToString(), true);
+    }
+}
+
+std::vector<SensorDefectType> DpcAdapterOrbeno::GetAvailableDefectTypes()
+{
+    return supportedDefectTypes;
+}
+
+bool DpcAdapterOrbeno::IsCorrectionSetReadable(const boost::shared_ptr<CorrectionSet>&)
+{
+    return true;
+}
+
+std::vector<boost::shared_ptr<SensorDefect>> DpcAdapterOrbeno::ReadCorrectionSet(
+    const boost::shared_ptr<CorrectionSet>& set)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file " + CORRECTION_SET_FILENAME, true);
+    }
+    std::uint64_t size = 0;
+    {
+        ScopedOpenFile guard(file, FileInterface::FileOpenMode::Read);
+        size = guard->GetSize();
+        guard.Close();
+    }
+    if (size == 0)
+    {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes;
+    {
+        ScopedOpenFile guard(file, FileInterface::FileOpenMode::Read);
+        guard->Read(bytes, 0);
+        guard.Close();
+    }
+    return DpcFileOrbeno::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth));
+}
+
+bool DpcAdapterOrbeno::IsCorrectionSetWritable(const boost::shared_ptr<CorrectionSet>& set)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file " + CORRECTION_SET_FILENAME, true);
+    }
+    return file->IsWritable();
+}
+
+bool DpcAdapterOrbeno::IsCorrectionSetAvailable(const boost::shared_ptr<CorrectionSet>& set)
+{
+    SetCorrectionSelectorToDPC();
+    return camera->IsEnumEntryAvailable(CORRECTION_SET_SELECTOR_FEATURE, set->getName());
+}
+
+void DpcAdapterOrbeno::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
+                                          const std::vector<boost::shared_ptr<SensorDefect>>& defects)
+{
+    if (!IsCorrectionSetWritable(set))
+    {
+        throw System::Exception("The given correction set cannot be overwritten", true);
+    }
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file for correction set " + set->getName(), true);
+    }
+    const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
+    ScopedOpenFile guard(file, FileInterface::FileOpenMode::Write);
+    guard->Write(bytes);
+    guard.Close();
+}
+
+bool DpcAdapterOrbeno::IsSpaceSufficient(const boost::shared_ptr<CorrectionSet>& set,
+                                         const std::vector<boost::shared_ptr<SensorDefect>>& defects)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file for correction set " + set->getName(), true);
+    }
+    const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
+    return static_cast<std::uint64_t>(bytes.size()) < file->GetSizeMax();
+}
+
+bool DpcAdapterOrbeno::IsCorrectionSetValid(const boost::shared_ptr<CorrectionSet>&,
+                                            const std::vector<boost::shared_ptr<SensorDefect>>& defects)
+{
+    for (const boost::shared_ptr<SensorDefect>& defect : defects)
+    {
+        const SensorDefectType kind = defect->GetSensorDefectType();
+        if (std::find(supportedDefectTypes.begin(), supportedDefectTypes.end(), kind) == supportedDefectTypes.end())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DpcAdapterOrbeno::RestoreFactorySettings(const boost::shared_ptr<CorrectionSet>&)
+{
+    throw System::Exception("RestoreFactorySettings is not available for Orbeno Cameras", true);
+}
+
+bool DpcAdapterOrbeno::IsRestoreFactorySettingsAvailable(const boost::shared_ptr<CorrectionSet>&)
+{
+    return false;
+}
+
+void DpcAdapterOrbeno::EraseCorrectionSet(boost::shared_ptr<CorrectionSet>& set)
+{
+    WriteCorrectionSet(set, {});
+}
+
+void DpcAdapterOrbeno::SetCorrectionSelectorToDPC()
+{
+    try
+    {
+        camera->SetFeatureEnumValue(CORRECTION_SELECTOR_FEATURE, CORRECTION_SELECTOR_DPC);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not set CorrectionSelector: " + e.ToString(), true);
+    }
+}
+
+void DpcAdapterOrbeno::SetCorrectionSetSelector(const boost::shared_ptr<CorrectionSet>& set)
+{
+    SetCorrectionSelectorToDPC();
+    try
+    {
+        camera->SetFeatureEnumValue(CORRECTION_SET_SELECTOR_FEATURE, set->getName());
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception(
+            "Could not set CorrectionSetSelector for CorrectionSet" + set->getName() + ".\n" + e.ToString(), true);
+    }
+}
+
+boost::shared_ptr<FileInterface> DpcAdapterOrbeno::getFileForCorrectionSet(const boost::shared_ptr<CorrectionSet>& set)
+{
+    const std::string wanted = CORRECTION_SET_FILENAME + set->getName();
+    for (const boost::shared_ptr<FileInterface>& file : camera->GetFiles())
+    {
+        if (file->GetName() == wanted)
+        {
+            return file;
+        }
+    }
+    return boost::shared_ptr<FileInterface>();
+}
+
+std::vector<std::uint8_t> DpcAdapterOrbeno::ConvertDefectsListToBinary(
+    const std::vector<boost::shared_ptr<SensorDefect>>& defects)
+{
+    DpcFileOrbeno builder(getReverseCapability(camera),
+                          static_cast<std::uint32_t>(sensorWidth),
+                          static_cast<std::uint32_t>(sensorHeight));
+    addDefectsToBuilder(builder, defects);
+    return builder.getRawData();
+}
+
+void DpcAdapterOrbeno::addDefectsToBuilder(DpcFileOrbeno& builder,
+                                           const std::vector<boost::shared_ptr<SensorDefect>>& defects)
+{
+    // The builder takes 16-bit coordinates: a larger one would be cut to another pixel on the sensor.
+    const std::int64_t width = sensorWidth;
+    const std::int64_t height = sensorHeight;
+    for (const boost::shared_ptr<SensorDefect>& defect : defects)
+    {
+        switch (defect->GetSensorDefectType())
+        {
+        case SensorDefectType::Pixel: {
+            PixelDefect& pixel = static_cast<PixelDefect&>(*defect);
+            if (pixel.getX() >= width || pixel.getY() >= height)
+            {
+                throw System::Exception((boost::format("The pixel defect at x %1%, y %2% lies outside %3%.")
+                                         % pixel.getX() % pixel.getY() % sensorText(sensorWidth, sensorHeight))
+                                            .str(),
+                                        true);
+            }
+            builder.addSinglePixelDefect(static_cast<std::uint16_t>(pixel.getX()),
+                                         static_cast<std::uint16_t>(pixel.getY()));
+            break;
+        }
+        case SensorDefectType::PixelRow: {
+            PixelRowDefect& run = static_cast<PixelRowDefect&>(*defect);
+            const std::int64_t first = run.getX();
+            const std::int64_t last = first + static_cast<std::int64_t>(run.getWidth()) - 1;
+            if (run.getWidth() == 0)
+            {
+                throw System::Exception((boost::format("The pixel row defect at x %1%, y %2% has no pixels.")
+                                         % run.getX() % run.getY())
+                                            .str(),
+                                        true);
+            }
+            if (last >= width || run.getY() >= height)
+            {
+                throw System::Exception(
+                    (boost::format("The pixel row defect at x %1%, y %2% with a width of %3% lies outside %4%.")
+                     % run.getX() % run.getY() % run.getWidth() % sensorText(sensorWidth, sensorHeight))
+                        .str(),
+                    true);
+            }
+            builder.addPixelRowDefect(static_cast<std::uint16_t>(first),
+                                      static_cast<std::uint16_t>(last),
+                                      static_cast<std::uint16_t>(run.getY()));
+            break;
+        }
+        case SensorDefectType::Row: {
+            RowDefect& row = static_cast<RowDefect&>(*defect);
+            if (row.getY() >= height)
+            {
+                throw System::Exception((boost::format("The row defect at y %1% lies outside %2%.") % row.getY()
+                                         % sensorText(sensorWidth, sensorHeight))
+                                            .str(),
+                                        true);
+            }
+            builder.addRowDefect(static_cast<std::uint16_t>(row.getY()));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace DPC
+} // namespace QRV
