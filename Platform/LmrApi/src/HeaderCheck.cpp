@@ -1,0 +1,2 @@
+#include <LmrApi/LmrApi.h>
+#include <LmrApi/Virtual/VirtualCameras.h>
