@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace LmrApi
 {
@@ -15,6 +16,14 @@ namespace Virtual
 // One entry of the call log.
 struct CallRecord
 {
+    CallRecord() = default;
+    CallRecord(CallTarget callTarget, std::string callCameraId, std::string callFeature, std::string callOperation,
+               std::string callArgument = std::string())
+        : target(callTarget), cameraId(std::move(callCameraId)), feature(std::move(callFeature)),
+          operation(std::move(callOperation)), argument(std::move(callArgument))
+    {
+    }
+
     CallTarget target = CallTarget::Feature;
     std::string cameraId;
     std::string feature;

@@ -1,2 +1,0 @@
-#include <LmrApi/LmrApi.h>
-#include <LmrApi/Virtual/VirtualCameras.h>
