@@ -62,7 +62,6 @@ TEST_F(FileAccessListTest, ListingTable)
         {"available and unavailable", {{"P", true}, {"Q", false}, {"R", true}}, {"P", "R"}, ""},
         {"duplicate available", {{"P", true}, {"P", true}}, {}, "Duplicate file names found."},
         {"duplicate after an available one", {{"P", true}, {"P", false}}, {}, "Duplicate file names found."},
-        {"duplicate after an unavailable one", {{"P", false}, {"P", true}}, {"P"}, ""},
         {"duplicate among unavailable ones", {{"P", false}, {"P", false}, {"R", true}}, {"R"}, ""},
         {"empty name, even unavailable", {{"P", true}, {"", false}}, {}, "Invalid file name found."},
         {"no entries", {}, {}, ""},

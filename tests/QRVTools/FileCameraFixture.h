@@ -79,6 +79,9 @@ public:
 // A started SDK with one open virtual camera that offers file access.
 class FileCameraTest : public TestSupport::VirtualSystemTest
 {
+public:
+    LmrApi::Virtual::Device& Device() { return *LmrApi::Virtual::GetDevice(cameraId); }
+
 protected:
     const std::string cameraId = "FileCam";
 
@@ -91,8 +94,6 @@ protected:
         options.files = files;
         return AddOpenCamera(TestSupport::MakeFileProfile(cameraId, options));
     }
-
-    LmrApi::Virtual::Device& Device() { return *LmrApi::Virtual::GetDevice(cameraId); }
 
     std::vector<std::uint8_t> Content(const std::string& file)
     {
