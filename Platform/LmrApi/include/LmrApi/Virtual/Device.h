@@ -1,0 +1,83 @@
+#ifndef LMRAPI_VIRTUAL_DEVICE_H
+#define LMRAPI_VIRTUAL_DEVICE_H
+
+#include <LmrApi/LmrErrorType.h>
+#include <LmrApi/LmrPixelFormat.h>
+#include <LmrApi/Virtual/CameraMemory.h>
+#include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/FeatureStore.h>
+#include <LmrApi/Virtual/FileStore.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace LmrApi
+{
+namespace Virtual
+{
+
+// The virtual camera behind a Camera: its features, memory, files, firmware and open state. The firmware
+// reaches the stores through Features(), Memory() and Files(); all of them share Mutex().
+class Device
+{
+public:
+    // Loads what the state directory holds for the profile's ID, then attaches the firmware.
+    explicit Device(const CameraProfile& profile);
+    ~Device();
+
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const std::string& GetID() const;
+    const CameraProfile& GetProfile() const;
+
+    FeatureStore& Features();
+    CameraMemory& Memory();
+    FileStore& Files();
+    Firmware* GetFirmware() const;
+    std::recursive_mutex& Mutex() const;
+
+    bool IsOpen() const;
+    bool IsHeldElsewhere() const;
+    bool IsPlugged() const;
+
+    // Hands a raw frame to the firmware (the streaming side calls this for every frame).
+    void CorrectFrame(std::uint8_t* buffer, std::size_t bufferSize, std::uint32_t width, std::uint32_t height,
+                      LmrPixelFormatType pixelFormat);
+
+    // Writes the changed files, memory and persistent settings to the state directory.
+    void SaveState();
+    void MarkSettingsDirty();
+
+    // Used by the layer itself.
+    LmrErrorType Open();
+    LmrErrorType Close();
+    void SetHeldElsewhere(bool held);
+    void SetPlugged(bool plugged);
+    LmrErrorType AfterFeatureWritten(const std::string& feature, const FeatureProfile& previous);
+    LmrErrorType AfterCommandRun(const std::string& feature);
+    LmrErrorType AfterMemoryWritten(std::uint64_t address, std::uint64_t size);
+    void BeforeFeatureRead(const std::string& feature);
+
+private:
+    void LoadState();
+
+    CameraProfile profile;
+    mutable std::recursive_mutex mutex;
+    FeatureStore features;
+    CameraMemory memory;
+    FileStore files;
+    bool open = false;
+    bool heldElsewhere = false;
+    std::atomic<bool> plugged{true};
+    bool settingsDirty = false;
+};
+
+}
+}
+
+#endif

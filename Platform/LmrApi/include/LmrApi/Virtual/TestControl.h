@@ -1,0 +1,52 @@
+#ifndef LMRAPI_VIRTUAL_TESTCONTROL_H
+#define LMRAPI_VIRTUAL_TESTCONTROL_H
+
+#include <LmrApi/LmrErrorType.h>
+#include <LmrApi/SharedPointerDefines.h>
+#include <LmrApi/Virtual/CallRecord.h>
+#include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/Fault.h>
+
+#include <string>
+#include <vector>
+
+namespace LmrApi
+{
+namespace Virtual
+{
+
+// Folder for the cameras' stored state. Default: $LMRAPI_STATE_DIR, else
+// ~/.local/share/Tarvello/virtual-cameras. Read when a camera is created.
+void SetStateDirectory(const std::string& path);
+std::string GetStateDirectory();
+
+// Plugs a camera in (before or after Startup); observers hear of it once the system runs.
+// Fails with -7 for an empty ID, -15 when a camera of that ID is plugged in.
+LmrErrorType AddCamera(const CameraProfile& profile);
+// Plugs a camera out: it is closed, its state saved, observers told. -3 when unknown.
+LmrErrorType RemoveCamera(const std::string& id);
+std::vector<std::string> GetCameraIDs();
+DevicePtr GetDevice(const std::string& id);
+
+// While held, Open fails with -6 and GetPermittedAccess reports no access. -3 when unknown.
+LmrErrorType SetHeldByOtherApplication(const std::string& id, bool held);
+
+// Returns an ID for RemoveFault.
+int InjectFault(const Fault& fault);
+void RemoveFault(int faultId);
+void ClearFaults();
+
+std::vector<CallRecord> GetCallLog();
+void ClearCallLog();
+
+// Blocks until every queued observer call-back has run.
+void WaitForCallbacks();
+// Saves every camera's changed state now.
+void FlushState();
+// Removes every camera without call-backs (state is saved), faults and the call log.
+void Reset();
+
+}
+}
+
+#endif

@@ -1,0 +1,151 @@
+#include "Virtual/StateStorage.h"
+
+#include "Virtual/ValueChecks.h"
+
+#include <LmrApi/Virtual/TestControl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace LmrApi
+{
+namespace Virtual
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string FolderName(const std::string& cameraId)
+{
+    // Readable where possible, and never a path of its own.
+    std::string name;
+    for (char c : cameraId)
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        name += plain ? std::string(1, c) : "%" + ToHex(std::string(1, c));
+    }
+    if (name == "." || name == "..")
+        name = "%" + ToHex(name);
+    return name;
+}
+
+bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes a temporary file and renames it, so that a crash never leaves half a file. A folder that cannot
+// be written leaves the camera working from memory only, as a camera whose flash is full would.
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return;
+    }
+    fs::rename(temporary, path, error);
+}
+
+void PutU64(std::string& out, std::uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+bool GetU64(const std::vector<std::uint8_t>& in, std::size_t& position, std::uint64_t& value)
+{
+    if (in.size() - position < 8)
+        return false;
+    value = 0;
+    for (int i = 0; i < 8; ++i)
+        value |= std::uint64_t(in[position + i]) << (8 * i);
+    position += 8;
+    return true;
+}
+}
+
+StateStorage::StateStorage(const std::string& cameraId)
+    : folder((fs::path(GetStateDirectory()) / FolderName(cameraId)).string())
+{
+}
+
+bool StateStorage::LoadFile(const std::string& name, std::vector<std::uint8_t>& content) const
+{
+    return ReadBytes(fs::path(folder) / "files" / (ToHex(name) + ".bin"), content);
+}
+
+void StateStorage::SaveFile(const std::string& name, const std::vector<std::uint8_t>& content) const
+{
+    WriteBytes(fs::path(folder) / "files" / (ToHex(name) + ".bin"), std::string(content.begin(), content.end()));
+}
+
+std::map<std::uint64_t, std::vector<std::uint8_t>> StateStorage::LoadMemory() const
+{
+    std::map<std::uint64_t, std::vector<std::uint8_t>> regions;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadBytes(fs::path(folder) / "memory.bin", bytes))
+        return regions;
+    std::size_t position = 0;
+    std::uint64_t address = 0;
+    std::uint64_t size = 0;
+    while (GetU64(bytes, position, address) && GetU64(bytes, position, size) && size <= bytes.size() - position)
+    {
+        regions[address].assign(bytes.begin() + position, bytes.begin() + position + size);
+        position += size;
+    }
+    return regions;
+}
+
+void StateStorage::SaveMemory(const std::map<std::uint64_t, std::vector<std::uint8_t>>& regions) const
+{
+    std::string out;
+    for (const auto& region : regions)
+    {
+        PutU64(out, region.first);
+        PutU64(out, region.second.size());
+        out.append(region.second.begin(), region.second.end());
+    }
+    WriteBytes(fs::path(folder) / "memory.bin", out);
+}
+
+std::map<std::string, std::string> StateStorage::LoadSettings() const
+{
+    std::map<std::string, std::string> settings;
+    std::ifstream in(fs::path(folder) / "settings.txt");
+    std::string name;
+    std::string value;
+    while (in >> name >> value)
+    {
+        std::vector<std::uint8_t> nameBytes;
+        std::vector<std::uint8_t> valueBytes;
+        if (FromHex(name, nameBytes) && FromHex(value == "-" ? std::string() : value, valueBytes))
+            settings[std::string(nameBytes.begin(), nameBytes.end())] = std::string(valueBytes.begin(), valueBytes.end());
+    }
+    return settings;
+}
+
+void StateStorage::SaveSettings(const std::map<std::string, std::string>& settings) const
+{
+    std::ostringstream out;
+    for (const auto& setting : settings)
+        out << ToHex(setting.first) << ' ' << (setting.second.empty() ? "-" : ToHex(setting.second)) << '\n';
+    WriteBytes(fs::path(folder) / "settings.txt", out.str());
+}
+
+}
+}

@@ -1,0 +1,42 @@
+#ifndef TARVELLO_TREEITEM_H
+#define TARVELLO_TREEITEM_H
+
+#include "DefectInfo.h"
+
+#include <QVariant>
+#include <QVector>
+
+// One node of the defect list; owns its children.
+class TreeItem
+{
+public:
+    TreeItem(const QVector<QVariant>& data, TreeItem* parent);
+    ~TreeItem();
+
+    TreeItem(const TreeItem&) = delete;
+    TreeItem& operator=(const TreeItem&) = delete;
+
+    void appendChild(TreeItem* child);
+    void removeChild(TreeItem* child);
+
+    TreeItem* child(int row) const;
+    int childCount() const;
+    int columnCount() const;
+    QVariant data(int column) const;
+    TreeItem* parentItem() const;
+    int row() const;
+
+    void setDefectInfo(const DefectInfo& info);
+    DefectInfo getDefectInfo() const;
+    bool isNew() const;
+    void setNew(bool isNew);
+
+private:
+    QVector<TreeItem*> childItems;
+    QVector<QVariant> itemData;
+    TreeItem* parentNode;
+    bool newFlag;
+    DefectInfo defectInfo;
+};
+
+#endif

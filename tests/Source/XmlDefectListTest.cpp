@@ -1,0 +1,291 @@
+#include "DefectListTestSupport.h"
+
+#include "Source/DefectInfo.h"
+#include "Source/LoadFromXmlImpl.h"
+#include "Source/SaveAsXmlImpl.h"
+#include "Source/TreeModel.h"
+
+#include "DefectPixelAbstractionLayer/Source/ClusterDefect.h"
+#include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const int SENSOR_WIDTH = 64;
+const int SENSOR_HEIGHT = 48;
+const std::vector<int> ALL_CODES = {0, 1, 2, 3, 4, 5};
+
+const QByteArray ONE_PIXEL_FILE = "\n"
+                                  "<Camera>\n"
+                                  " <Pixel LP:=\"1\">\n"
+                                  "  <Type Type:=\"0\"/>\n"
+                                  "  <Data>\n"
+                                  "   <Coordinates x:=\"10\" y:=\"20\"/>\n"
+                                  "   <Width width:=\"1\"/>\n"
+                                  "   <Height height:=\"1\"/>\n"
+                                  "  </Data>\n"
+                                  " </Pixel>\n"
+                                  "</Camera>";
+
+class XmlFile : public ::testing::Test
+{
+protected:
+    QString path(const QString& name = "list.xml") const { return dir.filePath(name); }
+
+    QByteArray read(const QString& file) const
+    {
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    }
+
+    void write(const QString& file, const QByteArray& bytes) const
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    TreeModel model;
+};
+
+TEST_F(XmlFile, OnePixelIsWrittenByteForByte)
+{
+    ASSERT_TRUE(SaveAsXmlImpl(path(), {DefectInfo(10, 20, 1, 1, 0, 0, 0)}));
+    EXPECT_EQ(read(path()), ONE_PIXEL_FILE);
+}
+
+TEST_F(XmlFile, MixedListIsWrittenByteForByteWithoutColourOrClusterRow)
+{
+    const QVector<DefectInfo> list = {DefectInfo(10, 20, 1, 1, 0, 1, 0), DefectInfo(),
+                                      DefectInfo(1, 11, 6, 1, 2, 0, 4), DefectInfo(7, 0, 1, 48, 4, 1, 4)};
+    const QByteArray expected = "\n"
+                                "<Camera>\n"
+                                " <Pixel LP:=\"1\">\n"
+                                "  <Type Type:=\"0\"/>\n"
+                                "  <Data>\n"
+                                "   <Coordinates x:=\"10\" y:=\"20\"/>\n"
+                                "   <Width width:=\"1\"/>\n"
+                                "   <Height height:=\"1\"/>\n"
+                                "  </Data>\n"
+                                " </Pixel>\n"
+                                " <Pixel LP:=\"5\">\n"
+                                "  <Type Type:=\"2\"/>\n"
+                                "  <Data>\n"
+                                "   <Coordinates x:=\"1\" y:=\"11\"/>\n"
+                                "   <Width width:=\"6\"/>\n"
+                                "   <Height height:=\"1\"/>\n"
+                                "  </Data>\n"
+                                " </Pixel>\n"
+                                " <Pixel LP:=\"5\">\n"
+                                "  <Type Type:=\"4\"/>\n"
+                                "  <Data>\n"
+                                "   <Coordinates x:=\"7\" y:=\"0\"/>\n"
+                                "   <Width width:=\"1\"/>\n"
+                                "   <Height height:=\"48\"/>\n"
+                                "  </Data>\n"
+                                " </Pixel>\n"
+                                "</Camera>";
+    ASSERT_TRUE(SaveAsXmlImpl(path(), list));
+    EXPECT_EQ(read(path()), expected);
+}
+
+TEST_F(XmlFile, NothingToSaveLeavesNoFile)
+{
+    EXPECT_FALSE(SaveAsXmlImpl(path(), {}));
+    EXPECT_FALSE(SaveAsXmlImpl(path("cluster.xml"), {DefectInfo()}));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_FALSE(QFileInfo::exists(path("cluster.xml")));
+}
+
+TEST_F(XmlFile, EveryTypeComesBackAsAddedDefects)
+{
+    const QVector<DefectInfo> saved = {DefectInfo(3, 4, 1, 1, 0, 1, 0),  DefectInfo(8, 2, 1, 5, 1, 1, 1),
+                                       DefectInfo(1, 11, 6, 1, 2, 0, 2), DefectInfo(40, 40, 3, 2, 3, 0, 5),
+                                       DefectInfo(7, 0, 1, 48, 4, 1, 6), DefectInfo(0, 9, 64, 1, 5, 1, 9),
+                                       DefectInfo(63, 47, 1, 1, 0, 0, 9)};
+    ASSERT_TRUE(SaveAsXmlImpl(path(), saved));
+    ASSERT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+
+    QVector<DefectInfo> expected;
+    for (const DefectInfo& d : saved)
+    {
+        expected.append(DefectInfo(d.x, d.y, d.width, d.height, d.type, 0, expected.size()));
+    }
+    EXPECT_EQ(model.getDefectList(), expected);
+}
+
+TEST_F(XmlFile, ListSavedWithACameraClusterLoadsAgain)
+{
+    model.setupModelData({QRV::DPC::SensorDefectPtr(new QRV::DPC::ClusterDefect(20, 30, 2, 2)),
+                          QRV::DPC::SensorDefectPtr(new QRV::DPC::PixelDefect(2, 2))},
+                         SENSOR_WIDTH, SENSOR_HEIGHT);
+    ASSERT_EQ(model.getDefectList().size(), 2);
+    ASSERT_TRUE(SaveAsXmlImpl(path(), model.getDefectList()));
+    EXPECT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+    EXPECT_EQ(model.getDefectList(), QVector<DefectInfo>({DefectInfo(2, 2, 1, 1, 0, 0, 0)}));
+}
+
+TEST_F(XmlFile, LoadReplacesTheListAndDropsDuplicates)
+{
+    model.addDefectItem(1, 1, 1, 1, 0, 1);
+    const QByteArray file = "<Defects><Group>"
+                            "<Pixel LP:=\"7\"><Type Type:=\"0\"/><Data><Coordinates x:=\"5\" y:=\"6\"/>"
+                            "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel></Group>"
+                            "<Pixel LP:=\"7\"><Type Type:=\"2\"/><Data><Coordinates x:=\"5\" y:=\"6\"/>"
+                            "<Width width:=\"3\"/><Height height:=\"1\"/></Data></Pixel></Defects>";
+    write(path(), file);
+    FakeOverlay overlay(model);
+    EXPECT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+    EXPECT_EQ(model.getDefectList(), QVector<DefectInfo>({DefectInfo(5, 6, 1, 1, 0, 0, 0)}));
+    EXPECT_EQ(overlay.rects, expectedOverlay(model));
+}
+
+TEST_F(XmlFile, EachPixelTakesItsOwnType)
+{
+    const QByteArray file = "<Camera>"
+                            "<Pixel LP:=\"1\"><Type Type:=\"0\"/><Type Type:=\"4\"/><Data>"
+                            "<Coordinates x:=\"5\" y:=\"6\"/><Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel>"
+                            "<Pixel LP:=\"2\"><Type Type:=\"2\"/><Data>"
+                            "<Coordinates x:=\"1\" y:=\"2\"/><Width width:=\"3\"/><Height height:=\"1\"/></Data></Pixel>"
+                            "</Camera>";
+    write(path(), file);
+    ASSERT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+    EXPECT_EQ(model.getDefectList(),
+              QVector<DefectInfo>({DefectInfo(5, 6, 1, 1, 0, 0, 0), DefectInfo(1, 2, 3, 1, 2, 0, 1)}));
+}
+
+struct Rejected
+{
+    std::string name;
+    QByteArray file;
+};
+
+void PrintTo(const Rejected& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QByteArray pixelFile(const QByteArray& lp, const QByteArray& type, const QByteArray& x, const QByteArray& y,
+                     const QByteArray& width, const QByteArray& height)
+{
+    return "<Camera><Pixel " + lp + "><Type " + type + "/><Data><Coordinates " + x + " " + y + "/><Width " + width
+        + "/><Height " + height + "/></Data></Pixel></Camera>";
+}
+
+QByteArray pixelAt(int x, int y, int width, int height, int type = 0)
+{
+    auto attribute = [](const char* name, int value) { return QByteArray(name) + "=\"" + QByteArray::number(value) + "\""; };
+    return pixelFile("LP:=\"1\"", attribute("Type:", type), attribute("x:", x), attribute("y:", y),
+                     attribute("width:", width), attribute("height:", height));
+}
+
+class XmlRejection : public XmlFile, public ::testing::WithParamInterface<Rejected>
+{
+};
+
+TEST_P(XmlRejection, RefusesTheFileAndKeepsTheList)
+{
+    model.addDefectItem(1, 1, 1, 1, 0, 1);
+    model.addDefectItem(2, 3, 4, 1, 2, 0);
+    const QVector<DefectInfo> before = model.getDefectList();
+    write(path(), GetParam().file);
+    QSignalSpy cleared(&model, &TreeModel::SendClearingList);
+    QSignalSpy reset(&model, &TreeModel::modelReset);
+
+    // The camera of this table supports every code but Pixel Column.
+    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {0, 2, 3, 4, 5}));
+    EXPECT_EQ(model.getDefectList(), before);
+    EXPECT_EQ(cleared.count() + reset.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlFile, XmlRejection,
+    ::testing::Values(
+        Rejected{"EmptyFile", ""}, Rejected{"NotWellFormed", "<Camera><Pixel LP:=\"1\"></Camera>"},
+        Rejected{"NoPixel", "<Camera><Type Type:=\"0\"/></Camera>"},
+        Rejected{"NoCoordinates",
+                 "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Width width:=\"1\"/>"
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
+        Rejected{"NoWidth",
+                 "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" y:=\"1\"/>"
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
+        Rejected{"NoHeight",
+                 "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" y:=\"1\"/>"
+                 "<Width width:=\"1\"/></Data></Pixel></Camera>"},
+        Rejected{"NoOwnTypeWhileAnotherPixelHasTwo",
+                 "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" "
+                 "y:=\"1\"/><Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel>"
+                 "<Pixel LP:=\"2\"><Data><Coordinates x:=\"2\" y:=\"2\"/><Width width:=\"1\"/>"
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
+        Rejected{"NoLp", pixelFile("", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+        Rejected{"LpNotANumber",
+                 pixelFile("LP:=\"one\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+        Rejected{"TypeNotANumber",
+                 pixelFile("LP:=\"1\"", "Type:=\"Pixel\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+        Rejected{"NoX", pixelFile("LP:=\"1\"", "Type:=\"0\"", "", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+        Rejected{"YNotAnInteger",
+                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1.5\"", "width:=\"1\"", "height:=\"1\"")},
+        Rejected{"WidthNotANumber",
+                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"\"", "height:=\"1\"")},
+        Rejected{"NoHeightValue", pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "")},
+        Rejected{"TypeBelowRange", pixelAt(1, 1, 1, 1, -1)}, Rejected{"TypeAboveRange", pixelAt(1, 1, 1, 1, 6)},
+        Rejected{"NegativeX", pixelAt(-1, 1, 1, 1)}, Rejected{"NegativeY", pixelAt(1, -1, 1, 1)},
+        Rejected{"XAtSensorWidth", pixelAt(SENSOR_WIDTH, 1, 1, 1)},
+        Rejected{"YAtSensorHeight", pixelAt(1, SENSOR_HEIGHT, 1, 1)},
+        Rejected{"ZeroWidth", pixelAt(1, 1, 0, 1)}, Rejected{"ZeroHeight", pixelAt(1, 1, 1, 0)},
+        Rejected{"WiderThanSensor", pixelAt(0, 1, SENSOR_WIDTH + 1, 1, 2)},
+        Rejected{"TallerThanSensor", pixelAt(1, 0, 1, SENSOR_HEIGHT + 1, 4)},
+        Rejected{"RowRunsOffTheSensor", pixelAt(60, 1, 5, 1, 2)},
+        Rejected{"ColumnRunsOffTheSensor", pixelAt(1, 40, 1, 9, 4)},
+        Rejected{"HugeSizeDoesNotWrap", pixelAt(10, 10, 2147483647, 1, 2)},
+        Rejected{"UnsupportedCode", pixelAt(1, 1, 1, 3, 1)},
+        Rejected{"ClusterRowRecord", pixelAt(-1, -1, -1, -1, -1)},
+        Rejected{"GoodEntryThenBadOne",
+                 "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"9\" y:=\"9\"/>"
+                 "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel>"
+                 "<Pixel LP:=\"2\"><Type Type:=\"0\"/><Data><Coordinates x:=\"99\" y:=\"9\"/>"
+                 "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel></Camera>"}),
+    [](const ::testing::TestParamInfo<Rejected>& info) { return info.param.name; });
+
+TEST_F(XmlFile, LargestEntryOnTheSensorLoads)
+{
+    write(path(), pixelAt(0, SENSOR_HEIGHT - 1, SENSOR_WIDTH, 1, 5));
+    EXPECT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+TEST_F(XmlFile, MissingFileKeepsTheList)
+{
+    model.addDefectItem(1, 1, 1, 1, 0, 1);
+    EXPECT_FALSE(LoadFromXmlImpl(path("missing.xml"), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_FALSE(LoadFromXmlImpl(path(), nullptr, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
+}
+
+TEST_F(XmlFile, FailedSaveReportsAndKeepsTheOldFile)
+{
+    const QVector<DefectInfo> list = {DefectInfo(1, 1, 1, 1, 0, 0, 0)};
+    EXPECT_FALSE(SaveAsXmlImpl(dir.filePath("no/such/folder/list.xml"), list));
+    write(path("plain"), "x");
+    EXPECT_FALSE(SaveAsXmlImpl(dir.filePath("plain/list.xml"), list));
+
+    // A name so long that no scratch file can be made beside it.
+    const QString old = path(QString(250, QChar('d')));
+    write(old, ONE_PIXEL_FILE);
+    EXPECT_FALSE(SaveAsXmlImpl(old, {DefectInfo(2, 2, 1, 1, 0, 0, 0), DefectInfo(3, 3, 1, 1, 0, 0, 1)}));
+    EXPECT_EQ(read(old), ONE_PIXEL_FILE);
+}
+
+} // namespace
