@@ -2,6 +2,7 @@
 
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 #include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
+#include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
 #include "QRVTools/src/Exception.h"
 
 #include <boost/format.hpp>
@@ -10,7 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
 
 namespace QRV {
 namespace DPC {
@@ -166,6 +171,375 @@ std::vector<GFF::RowColumnPair> GetSortedRowColumnPairs(const SensorDefectList& 
     }
     std::sort(pairs.begin(), pairs.end());
     return pairs;
+}
+
+namespace {
+
+constexpr std::int32_t DPC_FILE_HEADER_LENGTH = 200;
+
+constexpr std::int32_t CACHE_NONE = 0;
+constexpr std::int32_t CACHE_WITHOUT_METADATA = 1;
+constexpr std::int32_t CACHE_WITH_METADATA = 2;
+
+constexpr std::uint16_t DATASET_BASE_FACTORY = 0x2000;
+constexpr std::uint16_t DATASET_BASE_USER = 0x2800;
+
+const std::string SET_PREFIX = "DPC_";
+const std::string WRITABLE_SET_PREFIX = "DPC_User";
+const std::string DATASET_FILE_ID_FEATURE = "DPCDatasetFileId";
+const std::string DPC_MODE_FEATURE = "DPCMode";
+const std::string FILE_DESCRIPTION_FEATURE = "FileDescriptionBuffer";
+const std::string FILE_OPERATION_SELECTOR_FEATURE = "FileOperationSelector";
+const std::string FILE_OPERATION_EXECUTE_FEATURE = "FileOperationExecute";
+const std::string WRITE_DESCRIPTION_ENTRY = "WriteDescription";
+const std::string ON = "On";
+const std::string OFF = "Off";
+
+constexpr double DEFAULT_GAIN = 0.0;
+constexpr double DEFAULT_EXPOSURE = 10000.0;
+constexpr double DEFAULT_TEMPERATURE = 20.0;
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The number after the last "_" (the whole name without one), read like std::stoi.
+boost::optional<int> datasetNumber(const std::string& name)
+{
+    const std::size_t underscore = name.rfind('_');
+    const std::string number = underscore == std::string::npos ? name : name.substr(underscore + 1);
+    try
+    {
+        return std::stoi(number);
+    }
+    catch (const std::invalid_argument&)
+    {
+        return boost::none;
+    }
+    catch (const std::out_of_range&)
+    {
+        return boost::none;
+    }
+}
+
+// Converting a double outside the float range is undefined, so such metadata are refused.
+float toSingle(double value, const std::string& key)
+{
+    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    {
+        throw System::Exception(
+            (boost::format("The %1% %2% cannot be written to the file: it is out of range.") % key % value).str(),
+            true);
+    }
+    return static_cast<float>(value);
+}
+
+} // namespace
+
+SensorDefectList DpcAdapterQuorralPro::getSensorDefectsListFromRawData(const Bytes& bytes)
+{
+    return DPC::getSensorDefectsListFromRawData(bytes);
+}
+
+std::map<std::string, double> DpcAdapterQuorralPro::GetCorrectionSetMetadata(const Bytes& bytes)
+{
+    return DPC::GetCorrectionSetMetadata(bytes);
+}
+
+DpcAdapterQuorralPro::DpcAdapterQuorralPro(boost::shared_ptr<CameraAbstraction> camera)
+    : m_cacheKind(CACHE_NONE)
+    , m_sensorWidth(static_cast<std::int32_t>(camera->GetFeatureIntegerValue("SensorWidth")))
+    , m_sensorHeight(static_cast<std::int32_t>(camera->GetFeatureIntegerValue("SensorHeight")))
+    , m_supportedDefectTypes{SensorDefectType::Pixel}
+    , m_camera(std::move(camera))
+{
+    m_camera->SetFeatureEnumValue(QuorralPro::CORRECTION_MODE, OFF);
+}
+
+int DpcAdapterQuorralPro::GetSensorWidth()
+{
+    return m_sensorWidth;
+}
+
+int DpcAdapterQuorralPro::GetSensorHeight()
+{
+    return m_sensorHeight;
+}
+
+CorrectionSetList DpcAdapterQuorralPro::GetAvailableCorrectionSets()
+{
+    if (m_cacheKind == CACHE_WITHOUT_METADATA)
+    {
+        return m_setCache;
+    }
+    return __GetAvailableCorrectionSets(false);
+}
+
+CorrectionSetList DpcAdapterQuorralPro::GetAvailableCorrectionSetsWithMetadata()
+{
+    if (m_cacheKind == CACHE_WITH_METADATA)
+    {
+        return m_setCache;
+    }
+    return __GetAvailableCorrectionSets(true);
+}
+
+CorrectionSetPtr DpcAdapterQuorralPro::GetDefaultCorrectionSet()
+{
+    return boost::make_shared<CorrectionSet>("");
+}
+
+void DpcAdapterQuorralPro::SetDefaultCorrectionSet(const CorrectionSetPtr&)
+{
+    throw System::Exception("SetDefaultCorrectionSet not available on Quorral Pro", true);
+}
+
+bool DpcAdapterQuorralPro::IsCorrectionSetEnabled(const CorrectionSetPtr& set)
+{
+    const std::int64_t current = m_camera->GetFeatureIntegerValue(DATASET_FILE_ID_FEATURE);
+    const boost::optional<std::uint16_t> id = findDatasetFileId(set);
+    // A set without a dataset number can never be the selected one.
+    if (!id || current != static_cast<std::int64_t>(*id))
+    {
+        return false;
+    }
+    return m_camera->GetFeatureEnumValue(DPC_MODE_FEATURE) == ON
+           && m_camera->GetFeatureEnumValue(QuorralPro::CORRECTION_MODE) == OFF;
+}
+
+void DpcAdapterQuorralPro::SetCorrectionSetEnabled(const CorrectionSetPtr& set, const bool& enabled)
+{
+    if (!enabled)
+    {
+        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, OFF);
+        return;
+    }
+    try
+    {
+        // The id comes first, so a set without one leaves the camera untouched.
+        const std::uint16_t id = GetDatasetFileId(set);
+        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, ON);
+        m_camera->SetFeatureIntegerValue(DATASET_FILE_ID_FEATURE, id);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not set value of Correction mode for Correction Set " + set->getName() + ".\n"
+                                    + e.ToString(),
+                                true);
+    }
+}
+
+std::vector<SensorDefectType> DpcAdapterQuorralPro::GetAvailableDefectTypes()
+{
+    return m_supportedDefectTypes;
+}
+
+bool DpcAdapterQuorralPro::IsCorrectionSetReadable(const CorrectionSetPtr& set)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file " + set->getName(), true);
+    }
+    return file->GetSize() != 0;
+}
+
+SensorDefectList DpcAdapterQuorralPro::ReadCorrectionSet(const CorrectionSetPtr& set)
+{
+    Bytes bytes;
+    getCorrectionSetRawData(set, bytes, 0);
+    return DPC::getSensorDefectsListFromRawData(bytes);
+}
+
+bool DpcAdapterQuorralPro::IsCorrectionSetWritable(const CorrectionSetPtr& set)
+{
+    return startsWith(set->getName(), WRITABLE_SET_PREFIX);
+}
+
+bool DpcAdapterQuorralPro::IsCorrectionSetAvailable(const CorrectionSetPtr& set)
+{
+    return m_camera->IsEnumEntryAvailable(QuorralPro::FILE_SELECTOR_FEATURE, set->getName());
+}
+
+void DpcAdapterQuorralPro::WriteCorrectionSet(const CorrectionSetPtr& set, const SensorDefectList& defects)
+{
+    if (!IsCorrectionSetWritable(set))
+    {
+        throw System::Exception("The given correction set cannot be overwritten", true);
+    }
+    const boost::shared_ptr<FileInterface> file = requireFileForWriting(set);
+    if (defects.empty())
+    {
+        EraseCorrectionSetImpl(set);
+        return;
+    }
+    const Bytes data = GFF::CoordsToVector(GetSortedRowColumnPairs(defects));
+
+    const double gain = set->getMetadata(QuorralPro::CORRECTION_SET_METADATA_GAIN).value_or(DEFAULT_GAIN);
+    const double exposure = set->getMetadata(QuorralPro::CORRECTION_SET_METADATA_EXPOSURE).value_or(DEFAULT_EXPOSURE);
+    const double temperature =
+        set->getMetadata(QuorralPro::CORRECTION_SET_METADATA_TEMPERATURE).value_or(DEFAULT_TEMPERATURE);
+    const std::string description = (boost::format("Gain %.1f, %.1f %sC, %.0f %sS") % gain % temperature
+                                     % QuorralPro::DEGREESIGN % exposure % QuorralPro::MICROSIGN)
+                                        .str();
+    const Bytes bytes = GFF::CreateFileDpcQuorralPro(
+        data, static_cast<std::uint32_t>(m_sensorHeight), static_cast<std::uint32_t>(m_sensorWidth),
+        toSingle(gain, QuorralPro::CORRECTION_SET_METADATA_GAIN),
+        toSingle(temperature, QuorralPro::CORRECTION_SET_METADATA_TEMPERATURE),
+        toSingle(exposure, QuorralPro::CORRECTION_SET_METADATA_EXPOSURE), 0);
+
+    ScopedOpenFile openFile(file, FileInterface::FileOpenMode::Write);
+    openFile->Write(bytes);
+    openFile.Close();
+
+    writeDescription(file->GetName(), description);
+}
+
+bool DpcAdapterQuorralPro::IsSpaceSufficient(const CorrectionSetPtr& set, const SensorDefectList& defects)
+{
+    const boost::shared_ptr<FileInterface> file = requireFileForWriting(set);
+    // The file of no defects still holds the data set's end marker.
+    const std::uint64_t emptyFileSize =
+        GFF::CreateFileDpcQuorralPro(GFF::CoordsToVector({}), static_cast<std::uint32_t>(m_sensorHeight),
+                                     static_cast<std::uint32_t>(m_sensorWidth), 0.0f, 0.0f, 0.0f, 0)
+            .size();
+    const std::uint64_t needed = emptyFileSize + RECORD_SIZE * static_cast<std::uint64_t>(defects.size());
+    return needed <= file->GetSizeMax();
+}
+
+bool DpcAdapterQuorralPro::IsCorrectionSetValid(const CorrectionSetPtr&, const SensorDefectList& defects)
+{
+    for (const SensorDefectPtr& defect : defects)
+    {
+        if (!defect
+            || std::find(m_supportedDefectTypes.begin(), m_supportedDefectTypes.end(), defect->GetSensorDefectType())
+                   == m_supportedDefectTypes.end())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DpcAdapterQuorralPro::RestoreFactorySettings(const CorrectionSetPtr&)
+{
+    throw System::Exception("RestoreFactorySettings is not available for Quorral Pro Cameras", true);
+}
+
+bool DpcAdapterQuorralPro::IsRestoreFactorySettingsAvailable(const CorrectionSetPtr&)
+{
+    return false;
+}
+
+void DpcAdapterQuorralPro::EraseCorrectionSet(CorrectionSetPtr& set)
+{
+    EraseCorrectionSetImpl(set);
+}
+
+std::uint16_t DpcAdapterQuorralPro::GetDatasetFileId(const CorrectionSetPtr& set)
+{
+    const boost::optional<std::uint16_t> id = findDatasetFileId(set);
+    if (!id)
+    {
+        throw System::Exception(
+            (boost::format("The name of correction set %1% does not end in a dataset number.") % set->getName()).str(),
+            true);
+    }
+    return *id;
+}
+
+boost::optional<std::uint16_t> DpcAdapterQuorralPro::findDatasetFileId(const CorrectionSetPtr& set)
+{
+    const boost::optional<int> number = datasetNumber(set->getName());
+    if (!number)
+    {
+        return boost::none;
+    }
+    const std::uint16_t base = IsCorrectionSetWritable(set) ? DATASET_BASE_USER : DATASET_BASE_FACTORY;
+    return static_cast<std::uint16_t>(base | static_cast<std::uint16_t>(*number));
+}
+
+boost::shared_ptr<FileInterface> DpcAdapterQuorralPro::getFileForCorrectionSet(const CorrectionSetPtr& set)
+{
+    return m_camera->GetFile(set->getName());
+}
+
+boost::shared_ptr<FileInterface> DpcAdapterQuorralPro::requireFileForWriting(const CorrectionSetPtr& set)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file for correction set " + set->getName(), true);
+    }
+    return file;
+}
+
+CorrectionSetList DpcAdapterQuorralPro::__GetAvailableCorrectionSets(bool withMetadata)
+{
+    m_setCache.clear();
+    m_cacheKind = CACHE_NONE;
+    try
+    {
+        for (const std::string& entry : m_camera->GetFeatureEnumValues(QuorralPro::FILE_SELECTOR_FEATURE))
+        {
+            if (!startsWith(entry, SET_PREFIX))
+            {
+                continue;
+            }
+            const CorrectionSetPtr set = boost::make_shared<CorrectionSet>(entry);
+            if (withMetadata)
+            {
+                Bytes head;
+                getCorrectionSetRawData(set, head, DPC_FILE_HEADER_LENGTH);
+                for (const auto& value : DPC::GetCorrectionSetMetadata(head))
+                {
+                    set->setMetadata(value.first, value.second);
+                }
+            }
+            m_setCache.push_back(set);
+        }
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not get enum values of CorrectionSetSelect : " + e.ToString(), true);
+    }
+    m_cacheKind = withMetadata ? CACHE_WITH_METADATA : CACHE_WITHOUT_METADATA;
+    return m_setCache;
+}
+
+void DpcAdapterQuorralPro::getCorrectionSetRawData(const CorrectionSetPtr& set, Bytes& bytes, std::uint64_t maximum)
+{
+    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+    if (!file)
+    {
+        throw System::Exception("Could not get file " + set->getName(), true);
+    }
+    if (file->GetSize() == 0)
+    {
+        return;
+    }
+    ScopedOpenFile openFile(file, FileInterface::FileOpenMode::Read);
+    const std::uint64_t size = openFile->GetSize();
+    if (size != 0)
+    {
+        // A maximum of 0 reads the whole file: Read takes a count of 0 as "everything".
+        openFile->Read(bytes, std::min(maximum, size));
+    }
+    openFile.Close();
+}
+
+void DpcAdapterQuorralPro::EraseCorrectionSetImpl(const CorrectionSetPtr& set)
+{
+    requireFileForWriting(set)->Delete();
+}
+
+void DpcAdapterQuorralPro::writeDescription(const std::string& fileName, const std::string& description)
+{
+    m_camera->SetFeatureEnumValue(QuorralPro::FILE_SELECTOR_FEATURE, fileName);
+    m_camera->SetFeatureStringValue(FILE_DESCRIPTION_FEATURE, description);
+    m_camera->SetFeatureEnumValue(FILE_OPERATION_SELECTOR_FEATURE, WRITE_DESCRIPTION_ENTRY);
+    m_camera->RunFeatureCommand(FILE_OPERATION_EXECUTE_FEATURE);
 }
 
 } // namespace DPC

@@ -172,6 +172,8 @@ LmrErrorType Camera::ReadMemory(std::uint64_t address, std::vector<std::uint8_t>
         const LmrErrorType state = Reachable(*device, true);
         if (state != LmrErrorSuccess)
             return state;
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex());
+        device->BeforeMemoryRead(address, data.size());
         const LmrErrorType result = device->Memory().Read(address, data);
         if (result == LmrErrorSuccess)
             completed = static_cast<std::uint32_t>(data.size());

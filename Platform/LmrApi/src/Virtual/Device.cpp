@@ -183,6 +183,13 @@ LmrErrorType Device::AfterMemoryWritten(std::uint64_t address, std::uint64_t siz
     return profile.firmware ? profile.firmware->OnMemoryWritten(*this, address, size) : LmrErrorSuccess;
 }
 
+void Device::BeforeMemoryRead(std::uint64_t address, std::uint64_t size)
+{
+    Lock lock(mutex);
+    if (profile.firmware)
+        profile.firmware->OnMemoryRead(*this, address, size);
+}
+
 void Device::LoadState()
 {
     const StateStorage storage(profile.id);

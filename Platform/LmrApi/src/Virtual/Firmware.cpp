@@ -28,6 +28,10 @@ LmrErrorType Firmware::OnFileOperation(Device&, const std::string&, FileOperatio
     return LmrErrorSuccess;
 }
 
+void Firmware::OnMemoryRead(Device&, std::uint64_t, std::uint64_t)
+{
+}
+
 LmrErrorType Firmware::OnMemoryWritten(Device&, std::uint64_t, std::uint64_t)
 {
     return LmrErrorSuccess;

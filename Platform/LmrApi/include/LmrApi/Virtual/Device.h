@@ -61,6 +61,7 @@ public:
     LmrErrorType AfterFeatureWritten(const std::string& feature, const FeatureProfile& previous);
     LmrErrorType AfterCommandRun(const std::string& feature);
     LmrErrorType AfterMemoryWritten(std::uint64_t address, std::uint64_t size);
+    void BeforeMemoryRead(std::uint64_t address, std::uint64_t size);
     void BeforeFeatureRead(const std::string& feature);
 
 private:

@@ -41,6 +41,8 @@ public:
     virtual LmrErrorType OnFileOperation(Device& device, const std::string& file, FileOperation operation,
                                          bool succeeded);
 
+    // Before camera memory is read through the SDK, so that registers and transfer windows can be refreshed.
+    virtual void OnMemoryRead(Device& device, std::uint64_t address, std::uint64_t size);
     // After camera memory was written through the SDK. A non-zero result fails WriteMemory.
     virtual LmrErrorType OnMemoryWritten(Device& device, std::uint64_t address, std::uint64_t size);
 
