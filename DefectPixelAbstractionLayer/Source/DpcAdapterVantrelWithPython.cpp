@@ -516,10 +516,5 @@ void DpcAdapterVantrelWithPython::pollStatus(const char* operation, Handle handl
              .str());
 }
 
-boost::shared_ptr<DpcAdapter> vantrelWithPython(const boost::shared_ptr<CameraAbstraction>& camera)
-{
-    return boost::shared_ptr<DpcAdapter>(new DpcAdapterVantrelWithPython(camera));
-}
-
 } // namespace DPC
 } // namespace QRV

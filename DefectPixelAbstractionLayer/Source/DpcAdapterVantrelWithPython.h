@@ -126,9 +126,6 @@ private:
     Settings m_settings;
 };
 
-// The adapter manager's creator for this family.
-boost::shared_ptr<DpcAdapter> vantrelWithPython(const boost::shared_ptr<CameraAbstraction>& camera);
-
 } // namespace DPC
 } // namespace QRV
 

@@ -1,4 +1,5 @@
 #include "DefectPixelAbstractionLayer/Source/ClusterDefect.h"
+#include "DefectPixelAbstractionLayer/Source/DpcAdapterManager.h"
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterVantrelWithPython.h"
 #include "DefectPixelAbstractionLayer/Source/PixelColumnDefect.h"
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
