@@ -1,10 +1,16 @@
 #include <LmrApi/Camera.h>
 
 #include <LmrApi/Feature.h>
+#include <LmrApi/Frame.h>
+#include <LmrApi/Stream.h>
 #include <LmrApi/Virtual/Device.h>
+#include <LmrApi/Virtual/PixelFormats.h>
 
+#include "Virtual/Acquisition.h"
 #include "Virtual/Bus.h"
 #include "Virtual/TestHooks.h"
+
+#include <limits>
 
 #include <utility>
 
@@ -55,9 +61,14 @@ LmrErrorType Identity(const Virtual::Device& device, const char* operation, cons
 Camera::Camera(Virtual::DevicePtr cameraDevice, TransportLayerPtr layer)
     : device(std::move(cameraDevice)), transportLayer(std::move(layer))
 {
+    for (std::size_t index = 0; index < device->StreamCount(); ++index)
+        streams.push_back(std::make_shared<Stream>(device, index));
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    EndStreaming();
+}
 
 LmrErrorType Camera::GetID(std::string& id) const
 {
@@ -123,6 +134,8 @@ LmrErrorType Camera::Close()
         const LmrErrorType state = Reachable(*device, false);
         if (state != LmrErrorSuccess)
             return state;
+        if (device->IsOpen())
+            EndStreaming();
         const LmrErrorType closing = device->Close();
         closed = closing == LmrErrorSuccess;
         return closing;
@@ -205,6 +218,133 @@ LmrErrorType Camera::WriteMemory(std::uint64_t address, const std::vector<std::u
         completed = static_cast<std::uint32_t>(data.size());
         return device->AfterMemoryWritten(address, data.size());
     });
+}
+
+LmrErrorType Camera::GetStreams(StreamPtrVector& result)
+{
+    return Virtual::RunGuarded(CameraCall(*device, "GetStreams"), [&] {
+        const LmrErrorType state = Reachable(*device, true);
+        if (state != LmrErrorSuccess)
+            return state;
+        result = streams;
+        return LmrErrorSuccess;
+    });
+}
+
+namespace
+{
+// The acquisition's layout from the camera's features; -18 when the camera has no sensor to stream.
+LmrErrorType ReadLayout(Virtual::Device& device, std::uint32_t& width, std::uint32_t& height,
+                        const Virtual::PixelFormatInfo*& format)
+{
+    std::int64_t featureWidth = 0;
+    std::int64_t featureHeight = 0;
+    std::int64_t featureFormat = 0;
+    Virtual::FeatureStore& features = device.Features();
+    if (features.GetInteger("Width", featureWidth) != LmrErrorSuccess ||
+        features.GetInteger("Height", featureHeight) != LmrErrorSuccess ||
+        features.GetInteger("PixelFormat", featureFormat) != LmrErrorSuccess)
+        return LmrErrorNotSupported;
+    format = Virtual::FindPixelFormat(featureFormat);
+    if (!format || featureWidth <= 0 || featureHeight <= 0)
+        return LmrErrorNotSupported;
+    if (Virtual::PayloadSize(format->code, static_cast<std::uint32_t>(featureWidth),
+                             static_cast<std::uint32_t>(featureHeight)) > std::numeric_limits<std::uint32_t>::max())
+        return LmrErrorNotSupported;
+    width = static_cast<std::uint32_t>(featureWidth);
+    height = static_cast<std::uint32_t>(featureHeight);
+    return LmrErrorSuccess;
+}
+}
+
+LmrErrorType Camera::StartContinuousImageAcquisition(int bufferCount, const IFrameObserverPtr& observer,
+                                                     FrameAllocationMode allocationMode)
+{
+    return Virtual::RunGuarded(CameraCall(*device, "StartContinuousImageAcquisition"), [&] {
+        const LmrErrorType state = Reachable(*device, true);
+        if (state != LmrErrorSuccess)
+            return state;
+        if (bufferCount < 1 || !observer ||
+            (allocationMode != FrameAllocationModeAnnounceFrame &&
+             allocationMode != FrameAllocationModeAllocAndAnnounceFrame))
+            return LmrErrorBadParameter;
+        if (streams.empty())
+            return LmrErrorNotSupported;
+        std::lock_guard<std::mutex> lock(acquisitionMutex);
+        if (acquisition && acquisition->IsRunning())
+            return LmrErrorInvalidCall;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const Virtual::PixelFormatInfo* format = nullptr;
+        const LmrErrorType layout = ReadLayout(*device, width, height, format);
+        if (layout != LmrErrorSuccess)
+            return layout;
+        if (acquisition)
+            acquisition->Revoke();
+        acquisition = std::make_shared<Virtual::Acquisition>(device, observer, *format, width, height, bufferCount);
+        acquisition->Start();
+        return LmrErrorSuccess;
+    });
+}
+
+LmrErrorType Camera::StopContinuousImageAcquisition()
+{
+    return Virtual::RunGuarded(CameraCall(*device, "StopContinuousImageAcquisition"), [&] {
+        const LmrErrorType state = Reachable(*device, false);
+        if (state != LmrErrorSuccess)
+            return state;
+        if (const auto current = CurrentAcquisition())
+            current->Stop();
+        return LmrErrorSuccess;
+    });
+}
+
+LmrErrorType Camera::QueueFrame(const FramePtr& frame)
+{
+    return Virtual::RunGuarded(CameraCall(*device, "QueueFrame"), [&] {
+        if (!frame)
+            return LmrErrorBadParameter;
+        const LmrErrorType state = Reachable(*device, true);
+        if (state != LmrErrorSuccess)
+            return state;
+        const auto current = CurrentAcquisition();
+        return current ? current->Queue(frame) : LmrErrorInvalidCall;
+    });
+}
+
+LmrErrorType Camera::RevokeAllFrames()
+{
+    return Virtual::RunGuarded(CameraCall(*device, "RevokeAllFrames"), [&] {
+        const LmrErrorType state = Reachable(*device, false);
+        if (state != LmrErrorSuccess)
+            return state;
+        std::lock_guard<std::mutex> lock(acquisitionMutex);
+        if (acquisition && acquisition->IsRunning())
+            return LmrErrorInvalidCall;
+        if (acquisition)
+            acquisition->Revoke();
+        acquisition.reset();
+        return LmrErrorSuccess;
+    });
+}
+
+void Camera::EndStreaming()
+{
+    std::shared_ptr<Virtual::Acquisition> ended;
+    {
+        std::lock_guard<std::mutex> lock(acquisitionMutex);
+        ended.swap(acquisition);
+    }
+    if (!ended)
+        return;
+    ended->Stop();
+    ended->Revoke();
+}
+
+std::shared_ptr<Virtual::Acquisition> Camera::CurrentAcquisition() const
+{
+    std::lock_guard<std::mutex> lock(acquisitionMutex);
+    return acquisition;
 }
 
 Virtual::DevicePtr Camera::GetDevice() const

@@ -18,9 +18,14 @@ using Virtual::FeatureProfile;
 
 namespace
 {
+Virtual::FeatureStore* StoreOf(Virtual::Device& device, std::ptrdiff_t stream)
+{
+    return stream < 0 ? &device.Features() : device.StreamFeatures(static_cast<std::size_t>(stream));
+}
+
 template <typename Body>
-LmrErrorType Run(const Virtual::DevicePtr& device, const std::string& name, const char* operation,
-                 std::string argument, Body body)
+LmrErrorType Run(const Virtual::DevicePtr& device, std::ptrdiff_t stream, const std::string& name,
+                 const char* operation, std::string argument, Body body)
 {
     return Virtual::RunGuarded(CallRecord{CallTarget::Feature, device->GetID(), name, operation, std::move(argument)},
                                [&] {
@@ -31,7 +36,8 @@ LmrErrorType Run(const Virtual::DevicePtr& device, const std::string& name, cons
                                    std::lock_guard<std::recursive_mutex> lock(device->Mutex());
                                    if (!device->IsOpen())
                                        return LmrErrorDeviceNotOpen;
-                                   FeatureProfile* feature = device->Features().Find(name);
+                                   Virtual::FeatureStore* store = StoreOf(*device, stream);
+                                   FeatureProfile* feature = store ? store->Find(name) : nullptr;
                                    if (!feature)
                                        return LmrErrorNotFound;
                                    return body(*feature);
@@ -39,22 +45,23 @@ LmrErrorType Run(const Virtual::DevicePtr& device, const std::string& name, cons
 }
 
 template <typename Body>
-LmrErrorType Read(const Virtual::DevicePtr& device, const std::string& name, Body body)
+LmrErrorType Read(const Virtual::DevicePtr& device, std::ptrdiff_t stream, const std::string& name, Body body)
 {
-    return Run(device, name, "GetValue", std::string(), [&](FeatureProfile& feature) {
+    return Run(device, stream, name, "GetValue", std::string(), [&](FeatureProfile& feature) {
         if (!feature.readable)
             return LmrErrorInvalidAccess;
-        device->BeforeFeatureRead(name);
+        if (stream < 0)
+            device->BeforeFeatureRead(name);
         return body(feature);
     });
 }
 
 // A wrong type is reported before the access test, a value out of range after it.
 template <typename Check, typename Apply>
-LmrErrorType Write(const Virtual::DevicePtr& device, const std::string& name, std::string argument, Check check,
-                   Apply apply)
+LmrErrorType Write(const Virtual::DevicePtr& device, std::ptrdiff_t stream, const std::string& name,
+                   std::string argument, Check check, Apply apply)
 {
-    return Run(device, name, "SetValue", std::move(argument), [&](FeatureProfile& feature) {
+    return Run(device, stream, name, "SetValue", std::move(argument), [&](FeatureProfile& feature) {
         const LmrErrorType valid = check(feature);
         if (valid == LmrErrorWrongType)
             return valid;
@@ -64,7 +71,7 @@ LmrErrorType Write(const Virtual::DevicePtr& device, const std::string& name, st
             return valid;
         const FeatureProfile previous = feature;
         apply(feature);
-        return device->AfterFeatureWritten(name, previous);
+        return stream < 0 ? device->AfterFeatureWritten(name, previous) : LmrErrorSuccess;
     });
 }
 
@@ -86,9 +93,14 @@ Feature::Feature(Virtual::DevicePtr featureDevice, std::string featureName)
 {
 }
 
+Feature::Feature(Virtual::DevicePtr featureDevice, std::string featureName, std::size_t streamIndex)
+    : device(std::move(featureDevice)), name(std::move(featureName)), stream(static_cast<std::ptrdiff_t>(streamIndex))
+{
+}
+
 LmrErrorType Feature::GetName(std::string& result) const
 {
-    return Run(device, name, "GetName", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetName", std::string(), [&](const FeatureProfile& feature) {
         result = feature.name;
         return LmrErrorSuccess;
     });
@@ -96,7 +108,7 @@ LmrErrorType Feature::GetName(std::string& result) const
 
 LmrErrorType Feature::GetDataType(LmrFeatureDataType& type) const
 {
-    return Run(device, name, "GetDataType", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetDataType", std::string(), [&](const FeatureProfile& feature) {
         type = feature.type;
         return LmrErrorSuccess;
     });
@@ -104,7 +116,7 @@ LmrErrorType Feature::GetDataType(LmrFeatureDataType& type) const
 
 LmrErrorType Feature::GetValue(bool& value) const
 {
-    return Read(device, name, [&](const FeatureProfile& feature) {
+    return Read(device, stream, name, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataBool)
             return LmrErrorWrongType;
         value = feature.boolValue;
@@ -114,7 +126,7 @@ LmrErrorType Feature::GetValue(bool& value) const
 
 LmrErrorType Feature::GetValue(std::int64_t& value) const
 {
-    return Read(device, name, [&](const FeatureProfile& feature) {
+    return Read(device, stream, name, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataInt && feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         value = feature.intValue;
@@ -124,7 +136,7 @@ LmrErrorType Feature::GetValue(std::int64_t& value) const
 
 LmrErrorType Feature::GetValue(double& value) const
 {
-    return Read(device, name, [&](const FeatureProfile& feature) {
+    return Read(device, stream, name, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataFloat)
             return LmrErrorWrongType;
         value = feature.floatValue;
@@ -134,7 +146,7 @@ LmrErrorType Feature::GetValue(double& value) const
 
 LmrErrorType Feature::GetValue(std::string& value) const
 {
-    return Read(device, name, [&](const FeatureProfile& feature) {
+    return Read(device, stream, name, [&](const FeatureProfile& feature) {
         if (feature.type == LmrFeatureDataString)
         {
             value = feature.stringValue;
@@ -152,7 +164,7 @@ LmrErrorType Feature::GetValue(std::string& value) const
 
 LmrErrorType Feature::GetValue(std::vector<std::uint8_t>& value) const
 {
-    return Read(device, name, [&](const FeatureProfile& feature) {
+    return Read(device, stream, name, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataRaw)
             return LmrErrorWrongType;
         value = feature.rawValue;
@@ -163,7 +175,7 @@ LmrErrorType Feature::GetValue(std::vector<std::uint8_t>& value) const
 LmrErrorType Feature::SetValue(bool value)
 {
     return Write(
-        device, name, value ? "true" : "false",
+        device, stream, name, value ? "true" : "false",
         [&](const FeatureProfile& feature) { return IsType(feature, LmrFeatureDataBool); },
         [&](FeatureProfile& feature) { feature.boolValue = value; });
 }
@@ -171,7 +183,7 @@ LmrErrorType Feature::SetValue(bool value)
 LmrErrorType Feature::SetValue(std::int64_t value)
 {
     return Write(
-        device, name, std::to_string(value),
+        device, stream, name, std::to_string(value),
         [&](const FeatureProfile& feature) {
             if (feature.type == LmrFeatureDataEnum)
             {
@@ -188,7 +200,7 @@ LmrErrorType Feature::SetValue(std::int64_t value)
 LmrErrorType Feature::SetValue(double value)
 {
     return Write(
-        device, name, FloatText(value),
+        device, stream, name, FloatText(value),
         [&](const FeatureProfile& feature) {
             if (feature.type != LmrFeatureDataFloat)
                 return LmrErrorWrongType;
@@ -201,7 +213,7 @@ LmrErrorType Feature::SetValue(const std::string& value)
 {
     std::int64_t entryValue = 0;
     return Write(
-        device, name, value,
+        device, stream, name, value,
         [&](const FeatureProfile& feature) {
             if (feature.type == LmrFeatureDataString)
                 return LmrErrorSuccess;
@@ -224,21 +236,21 @@ LmrErrorType Feature::SetValue(const std::string& value)
 LmrErrorType Feature::SetValue(const char* value)
 {
     if (!value)
-        return Run(device, name, "SetValue", std::string(), [](FeatureProfile&) { return LmrErrorBadParameter; });
+        return Run(device, stream, name, "SetValue", std::string(), [](FeatureProfile&) { return LmrErrorBadParameter; });
     return SetValue(std::string(value));
 }
 
 LmrErrorType Feature::SetValue(const std::vector<std::uint8_t>& value)
 {
     return Write(
-        device, name, "<" + std::to_string(value.size()) + " bytes>",
+        device, stream, name, "<" + std::to_string(value.size()) + " bytes>",
         [&](const FeatureProfile& feature) { return IsType(feature, LmrFeatureDataRaw); },
         [&](FeatureProfile& feature) { feature.rawValue = value; });
 }
 
 LmrErrorType Feature::GetRange(std::int64_t& minimum, std::int64_t& maximum) const
 {
-    return Run(device, name, "GetRange", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetRange", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataInt)
             return LmrErrorWrongType;
         minimum = feature.intMinimum;
@@ -249,7 +261,7 @@ LmrErrorType Feature::GetRange(std::int64_t& minimum, std::int64_t& maximum) con
 
 LmrErrorType Feature::GetRange(double& minimum, double& maximum) const
 {
-    return Run(device, name, "GetRange", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetRange", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataFloat)
             return LmrErrorWrongType;
         minimum = feature.floatMinimum;
@@ -260,7 +272,7 @@ LmrErrorType Feature::GetRange(double& minimum, double& maximum) const
 
 LmrErrorType Feature::GetIncrement(std::int64_t& increment) const
 {
-    return Run(device, name, "GetIncrement", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetIncrement", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataInt)
             return LmrErrorWrongType;
         increment = feature.intIncrement;
@@ -270,7 +282,7 @@ LmrErrorType Feature::GetIncrement(std::int64_t& increment) const
 
 LmrErrorType Feature::GetIncrement(double& increment) const
 {
-    return Run(device, name, "GetIncrement", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetIncrement", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataFloat)
             return LmrErrorWrongType;
         if (feature.floatIncrement <= 0.0)
@@ -282,7 +294,7 @@ LmrErrorType Feature::GetIncrement(double& increment) const
 
 LmrErrorType Feature::GetValues(std::vector<std::string>& names) const
 {
-    return Run(device, name, "GetValues", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetValues", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         names.clear();
@@ -294,7 +306,7 @@ LmrErrorType Feature::GetValues(std::vector<std::string>& names) const
 
 LmrErrorType Feature::GetEntries(EnumEntryVector& entries) const
 {
-    return Run(device, name, "GetEntries", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetEntries", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         entries.clear();
@@ -306,7 +318,7 @@ LmrErrorType Feature::GetEntries(EnumEntryVector& entries) const
 
 LmrErrorType Feature::GetEntry(EnumEntry& entry, const std::string& entryName) const
 {
-    return Run(device, name, "GetEntry", entryName, [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "GetEntry", entryName, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         // The available one of entries sharing a name, so that choosing the entry by its value works.
@@ -320,7 +332,7 @@ LmrErrorType Feature::GetEntry(EnumEntry& entry, const std::string& entryName) c
 
 LmrErrorType Feature::IsValueAvailable(const std::string& entryName, bool& available) const
 {
-    return Run(device, name, "IsValueAvailable", entryName, [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "IsValueAvailable", entryName, [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         // The first entry of the name answers, as a listing in order sees it.
@@ -337,13 +349,13 @@ LmrErrorType Feature::IsValueAvailable(const std::string& entryName, bool& avail
 LmrErrorType Feature::IsValueAvailable(const char* entryName, bool& available) const
 {
     if (!entryName)
-        return Run(device, name, "IsValueAvailable", std::string(), [](FeatureProfile&) { return LmrErrorBadParameter; });
+        return Run(device, stream, name, "IsValueAvailable", std::string(), [](FeatureProfile&) { return LmrErrorBadParameter; });
     return IsValueAvailable(std::string(entryName), available);
 }
 
 LmrErrorType Feature::IsValueAvailable(std::int64_t value, bool& available) const
 {
-    return Run(device, name, "IsValueAvailable", std::to_string(value), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "IsValueAvailable", std::to_string(value), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataEnum)
             return LmrErrorWrongType;
         for (const auto& entry : feature.entries)
@@ -358,7 +370,7 @@ LmrErrorType Feature::IsValueAvailable(std::int64_t value, bool& available) cons
 
 LmrErrorType Feature::IsReadable(bool& readable) const
 {
-    return Run(device, name, "IsReadable", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "IsReadable", std::string(), [&](const FeatureProfile& feature) {
         readable = feature.readable;
         return LmrErrorSuccess;
     });
@@ -366,7 +378,7 @@ LmrErrorType Feature::IsReadable(bool& readable) const
 
 LmrErrorType Feature::IsWritable(bool& writable) const
 {
-    return Run(device, name, "IsWritable", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "IsWritable", std::string(), [&](const FeatureProfile& feature) {
         writable = feature.writable;
         return LmrErrorSuccess;
     });
@@ -374,21 +386,26 @@ LmrErrorType Feature::IsWritable(bool& writable) const
 
 LmrErrorType Feature::RunCommand()
 {
-    return Run(device, name, "RunCommand", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "RunCommand", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataCommand)
             return LmrErrorWrongType;
         if (!feature.writable)
             return LmrErrorInvalidAccess;
+        if (stream >= 0)
+        {
+            StoreOf(*device, stream)->StartCommand(name);
+            return LmrErrorSuccess;
+        }
         return device->AfterCommandRun(name);
     });
 }
 
 LmrErrorType Feature::IsCommandDone(bool& done) const
 {
-    return Run(device, name, "IsCommandDone", std::string(), [&](const FeatureProfile& feature) {
+    return Run(device, stream, name, "IsCommandDone", std::string(), [&](const FeatureProfile& feature) {
         if (feature.type != LmrFeatureDataCommand)
             return LmrErrorWrongType;
-        done = device->Features().IsCommandDone(name);
+        done = StoreOf(*device, stream)->IsCommandDone(name);
         return LmrErrorSuccess;
     });
 }

@@ -6,6 +6,7 @@
 #include <LmrApi/LmrErrorType.h>
 #include <LmrApi/SharedPointerDefines.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -19,6 +20,8 @@ class Feature
 {
 public:
     Feature(Virtual::DevicePtr device, std::string name);
+    // A feature of the camera's stream channel streamIndex.
+    Feature(Virtual::DevicePtr device, std::string name, std::size_t streamIndex);
 
     LmrErrorType GetName(std::string& name) const;
     LmrErrorType GetDataType(LmrFeatureDataType& type) const;
@@ -67,6 +70,8 @@ public:
 private:
     Virtual::DevicePtr device;
     std::string name;
+    // -1 for a camera feature.
+    std::ptrdiff_t stream = -1;
 };
 
 }

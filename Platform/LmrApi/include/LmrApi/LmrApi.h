@@ -5,7 +5,9 @@
 #include <LmrApi/EnumEntry.h>
 #include <LmrApi/Feature.h>
 #include <LmrApi/FeatureContainer.h>
+#include <LmrApi/Frame.h>
 #include <LmrApi/ICameraListObserver.h>
+#include <LmrApi/IFrameObserver.h>
 #include <LmrApi/IInterfaceListObserver.h>
 #include <LmrApi/Interface.h>
 #include <LmrApi/LmrCommonTypes.h>
@@ -13,6 +15,7 @@
 #include <LmrApi/LmrPixelFormat.h>
 #include <LmrApi/LmrSystem.h>
 #include <LmrApi/SharedPointerDefines.h>
+#include <LmrApi/Stream.h>
 #include <LmrApi/TransportLayer.h>
 
 #endif

@@ -25,6 +25,15 @@ enum LmrAccessModeType : std::uint32_t
     LmrAccessModeRead = 2
 };
 
+// Receive status of a frame, as reported by Frame::GetReceiveStatus.
+enum LmrFrameStatusType : std::int32_t
+{
+    LmrFrameStatusComplete = 0,
+    LmrFrameStatusIncomplete = -1,
+    LmrFrameStatusTooSmall = -2,
+    LmrFrameStatusInvalid = -3
+};
+
 struct LmrVersionInfo
 {
     std::uint32_t major = 0;
@@ -41,6 +50,13 @@ enum UpdateTriggerType : std::int32_t
     UpdateTriggerPluggedIn = 0,
     UpdateTriggerPluggedOut = 1,
     UpdateTriggerOpenStateChanged = 3
+};
+
+// How StartContinuousImageAcquisition provides the frame buffers; the SDK allocates them either way.
+enum FrameAllocationMode : std::int32_t
+{
+    FrameAllocationModeAnnounceFrame = 0,
+    FrameAllocationModeAllocAndAnnounceFrame = 1
 };
 
 }

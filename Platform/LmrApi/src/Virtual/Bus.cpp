@@ -50,6 +50,8 @@ LmrErrorType Bus::Shutdown()
         cameraObservers.clear();
         interfaceObservers.clear();
     }
+    for (const Entry& entry : current)
+        entry.camera->EndStreaming();
     dispatcher.Stop();
     for (const Entry& entry : current)
     {
@@ -165,6 +167,7 @@ LmrErrorType Bus::Remove(const std::string& id)
             interfaces.erase(interfaceId);
         }
     }
+    removed.camera->EndStreaming();
     if (removed.device->IsOpen())
         removed.device->Close();
     removed.device->SaveState();
@@ -278,6 +281,7 @@ void Bus::Reset()
     }
     for (const Entry& entry : removed)
     {
+        entry.camera->EndStreaming();
         entry.device->SetPlugged(false);
         if (entry.device->IsOpen())
             entry.device->Close();

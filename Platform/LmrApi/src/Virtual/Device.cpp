@@ -2,6 +2,7 @@
 
 #include <LmrApi/Virtual/Firmware.h>
 
+#include "Virtual/SensorSettings.h"
 #include "Virtual/StateStorage.h"
 
 namespace LmrApi
@@ -21,6 +22,8 @@ Device::Device(const CameraProfile& cameraProfile)
     : profile(cameraProfile), features(mutex, profile.features), memory(mutex, profile.memoryRegions),
       files(mutex, features, profile.files)
 {
+    for (const StreamProfile& stream : profile.streams)
+        streamFeatures.push_back(std::make_unique<FeatureStore>(mutex, stream.features));
     Lock lock(mutex);
     LoadState();
     files.Refresh();
@@ -61,6 +64,30 @@ FileStore& Device::Files()
 Firmware* Device::GetFirmware() const
 {
     return profile.firmware.get();
+}
+
+std::size_t Device::StreamCount() const
+{
+    return streamFeatures.size();
+}
+
+FeatureStore* Device::StreamFeatures(std::size_t index)
+{
+    return index < streamFeatures.size() ? streamFeatures[index].get() : nullptr;
+}
+
+void Device::InjectIncompleteFrames(unsigned count)
+{
+    incompleteFrames = count;
+}
+
+bool Device::TakeIncompleteFrame()
+{
+    unsigned pending = incompleteFrames.load();
+    while (pending > 0)
+        if (incompleteFrames.compare_exchange_weak(pending, pending - 1))
+            return true;
+    return false;
 }
 
 std::recursive_mutex& Device::Mutex() const
@@ -150,6 +177,7 @@ LmrErrorType Device::AfterFeatureWritten(const std::string& feature, const Featu
             files.Refresh();
         return result;
     }
+    MirrorLinkedFeature(features, feature);
     if (previous.persistent)
         settingsDirty = true;
     return LmrErrorSuccess;

@@ -1,5 +1,7 @@
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <LmrApi/Virtual/Device.h>
+
 #include "Virtual/Bus.h"
 #include "Virtual/TestHooks.h"
 
@@ -41,6 +43,15 @@ std::string GetStateDirectory()
 LmrErrorType AddCamera(const CameraProfile& profile)
 {
     return Bus::Instance().Add(profile);
+}
+
+LmrErrorType InjectIncompleteFrames(const std::string& id, unsigned count)
+{
+    const DevicePtr device = Bus::Instance().GetDevice(id);
+    if (!device)
+        return LmrErrorNotFound;
+    device->InjectIncompleteFrames(count);
+    return LmrErrorSuccess;
 }
 
 LmrErrorType RemoveCamera(const std::string& id)

@@ -4,6 +4,8 @@
 #include <LmrApi/Virtual/FeatureProfile.h>
 #include <LmrApi/Virtual/FileProfile.h>
 #include <LmrApi/Virtual/MemoryRegionProfile.h>
+#include <LmrApi/Virtual/SensorDescription.h>
+#include <LmrApi/Virtual/StreamProfile.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +38,10 @@ struct CameraProfile
     std::vector<MemoryRegionProfile> memoryRegions;
     // The file-access features expose these; see AddFileAccessFeatures.
     std::vector<FileProfile> files;
+    // Stream channels; one plain stream unless told otherwise (empty: the camera cannot stream).
+    std::vector<StreamProfile> streams{StreamProfile{}};
+    // The sensor that renders the frames; see AddAcquisitionFeatures.
+    SensorDescription sensor;
 
     // Family firmware; one instance per camera.
     std::shared_ptr<Firmware> firmware;

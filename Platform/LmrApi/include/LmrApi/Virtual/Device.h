@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace LmrApi
 {
@@ -39,6 +40,9 @@ public:
     CameraMemory& Memory();
     FileStore& Files();
     Firmware* GetFirmware() const;
+    std::size_t StreamCount() const;
+    // Null for an index past the last stream.
+    FeatureStore* StreamFeatures(std::size_t index);
     std::recursive_mutex& Mutex() const;
 
     bool IsOpen() const;
@@ -48,6 +52,10 @@ public:
     // Hands a raw frame to the firmware (the streaming side calls this for every frame).
     void CorrectFrame(std::uint8_t* buffer, std::size_t bufferSize, std::uint32_t width, std::uint32_t height,
                       LmrPixelFormatType pixelFormat);
+
+    // The next count frames the sensor takes are delivered incomplete (test control).
+    void InjectIncompleteFrames(unsigned count);
+    bool TakeIncompleteFrame();
 
     // Writes the changed files, memory and persistent settings to the state directory.
     void SaveState();
@@ -72,6 +80,8 @@ private:
     FeatureStore features;
     CameraMemory memory;
     FileStore files;
+    std::vector<std::unique_ptr<FeatureStore>> streamFeatures;
+    std::atomic<unsigned> incompleteFrames{0};
     bool open = false;
     bool heldElsewhere = false;
     std::atomic<bool> plugged{true};

@@ -31,6 +31,10 @@ DevicePtr GetDevice(const std::string& id);
 // While held, Open fails with -6 and GetPermittedAccess reports no access. -3 when unknown.
 LmrErrorType SetHeldByOtherApplication(const std::string& id, bool held);
 
+// The camera's next count frames arrive with status incomplete (-1), their lower half not filled. -3 when
+// unknown.
+LmrErrorType InjectIncompleteFrames(const std::string& id, unsigned count);
+
 // Returns an ID for RemoveFault.
 int InjectFault(const Fault& fault);
 void RemoveFault(int faultId);

@@ -14,6 +14,10 @@
 #include <LmrApi/Virtual/FileStore.h>
 #include <LmrApi/Virtual/Firmware.h>
 #include <LmrApi/Virtual/MemoryRegionProfile.h>
+#include <LmrApi/Virtual/PixelFormats.h>
+#include <LmrApi/Virtual/SensorDescription.h>
+#include <LmrApi/Virtual/SensorOptions.h>
+#include <LmrApi/Virtual/StreamProfile.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #endif
