@@ -186,7 +186,7 @@ struct PixelValue
 const std::uint32_t bright = 250;
 
 // The background with the given pixel values, in the format's layout.
-Bytes Frame(LmrPixelFormatType format, const std::vector<PixelValue>& changed)
+Bytes MakeFrame(LmrPixelFormatType format, const std::vector<PixelValue>& changed)
 {
     std::vector<std::uint32_t> values(frameWidth * frameHeight);
     for (std::uint32_t y = 0; y < frameHeight; ++y)
@@ -231,24 +231,24 @@ TEST_F(QuorralProProfileTest, FramesLoseThePixelsOfTheSelectedDatasetWhileCorrec
     {
         SCOPED_TRACE(c.name);
         Set("DPCMode", "Off");
-        Bytes frame = Frame(c.format, defects);
+        Bytes frame = MakeFrame(c.format, defects);
         device->CorrectFrame(frame.data(), frame.size(), frameWidth, frameHeight, c.format);
-        EXPECT_EQ(Frame(c.format, defects), frame) << "correction is off";
+        EXPECT_EQ(MakeFrame(c.format, defects), frame) << "correction is off";
 
         Set("DPCMode", "On");
         Set("DPCDatasetAuto", "Off");
         Set("DPCDatasetFileId", 0x2802);
         device->CorrectFrame(frame.data(), frame.size(), frameWidth, frameHeight, c.format);
         // Inside a row a pixel takes the mean of its two neighbours of the same colour, at the edges the one.
-        EXPECT_EQ(Frame(c.format, {{{7, 1}, bright},
+        EXPECT_EQ(MakeFrame(c.format, {{{7, 1}, bright},
                                    {{0, 0}, Background(c.step, 0)},
                                    {{15, 3}, Background(frameWidth - 1 - c.step, 3)}}),
                   frame);
 
         Set("DPCDatasetAuto", "On");
-        frame = Frame(c.format, defects);
+        frame = MakeFrame(c.format, defects);
         device->CorrectFrame(frame.data(), frame.size(), frameWidth, frameHeight, c.format);
-        EXPECT_EQ(Frame(c.format, {{{5, 2}, bright}, {{0, 0}, bright}, {{15, 3}, bright}}), frame)
+        EXPECT_EQ(MakeFrame(c.format, {{{5, 2}, bright}, {{0, 0}, bright}, {{15, 3}, bright}}), frame)
             << "the automatic choice takes the factory set";
     }
 }
@@ -262,7 +262,7 @@ TEST_F(QuorralProProfileTest, FramesWithoutAMatchingDatasetOrTooShortStayUnchang
     Add(options);
     Set("DPCMode", "On");
     Set("DPCDatasetAuto", "Off");
-    const Bytes original = Frame(LmrPixelFormatMono8, {{{5, 2}, bright}});
+    const Bytes original = MakeFrame(LmrPixelFormatMono8, {{{5, 2}, bright}});
 
     Set("DPCDatasetFileId", 0x2803);
     Bytes frame = original;
