@@ -3,7 +3,9 @@
 #include "Profiles/DefectWords.h"
 #include "Profiles/OrbenoFirmware.h"
 
+#include <LmrApi/Profiles/FamilySensor.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
+#include <LmrApi/Virtual/SensorOptions.h>
 
 #include <algorithm>
 #include <memory>
@@ -130,6 +132,11 @@ CameraProfile MakeOrbenoProfile(const OrbenoOptions& options)
                    File("DefectPixelCorrectionUser", options.setFileCapacity, true),
                    File("UserSetData", 1024, true)};
     AddFileAccessFeatures(profile, files);
+    SensorOptions acquisition;
+    acquisition.sensor = MakeFamilySensor(static_cast<std::uint32_t>(options.sensorWidth),
+                                          static_cast<std::uint32_t>(options.sensorHeight), options.factoryDefects);
+    acquisition.pixelFormats = options.pixelFormats;
+    AddAcquisitionFeatures(profile, acquisition);
     profile.firmware = std::make_shared<OrbenoFirmware>();
     return profile;
 }

@@ -1,6 +1,9 @@
 #include <LmrApi/Profiles/QuorralProProfile.h>
 
+#include <LmrApi/Profiles/FamilySensor.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
+#include <LmrApi/Virtual/PixelFormats.h>
+#include <LmrApi/Virtual/SensorOptions.h>
 
 #include "Profiles/QuorralProDataset.h"
 #include "Profiles/QuorralProFirmware.h"
@@ -44,6 +47,24 @@ void AddFiles(CameraProfile& profile, const QuorralProOptions& options)
         EnumEntryProfile{"WriteDescription", static_cast<std::int64_t>(operations->entries.size()), true});
 }
 
+void AddAcquisition(CameraProfile& profile, const QuorralProOptions& options)
+{
+    std::vector<PixelRun> factoryPixels;
+    for (const QuorralProPixel& pixel : options.factorySet.pixels)
+        factoryPixels.push_back({pixel.x, pixel.y, 1});
+    SensorOptions acquisition;
+    acquisition.sensor = MakeFamilySensor(options.sensorWidth, options.sensorHeight, factoryPixels);
+    acquisition.widthMinimum = 8;
+    acquisition.widthIncrement = 8;
+    acquisition.heightMinimum = 8;
+    acquisition.heightIncrement = 2;
+    acquisition.pixelFormats = options.pixelFormats.empty()
+                                   ? PixelFormatEntries({LmrPixelFormatMono8, LmrPixelFormatMono12,
+                                                         LmrPixelFormatMono12Packed})
+                                   : options.pixelFormats;
+    AddAcquisitionFeatures(profile, acquisition);
+}
+
 }
 
 CameraProfile MakeQuorralProProfile(const QuorralProOptions& options)
@@ -59,14 +80,7 @@ CameraProfile MakeQuorralProProfile(const QuorralProOptions& options)
     profile.AddFeature(FeatureProfile::String("DeviceModelName", options.model)).ReadOnly();
     profile.AddFeature(FeatureProfile::Integer("SensorWidth", width, width, width, 1)).ReadOnly();
     profile.AddFeature(FeatureProfile::Integer("SensorHeight", height, height, height, 1)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("Width", width, 8, width, 8));
-    profile.AddFeature(FeatureProfile::Integer("Height", height, 8, height, 2));
-    profile.AddFeature(FeatureProfile::Enumeration(
-        "PixelFormat", {{"Mono8", LmrPixelFormatMono8, true}, {"Mono12", LmrPixelFormatMono12, true},
-                        {"Mono12Packed", LmrPixelFormatMono12Packed, true}},
-        LmrPixelFormatMono8));
-    profile.AddFeature(FeatureProfile::Float("ExposureTime", 10000.0, 10.0, 1000000.0));
-    profile.AddFeature(FeatureProfile::Float("Gain", 0.0, 0.0, 24.0));
+    AddAcquisition(profile, options);
     AddCorrectionFeatures(profile);
     AddFiles(profile, options);
     profile.firmware = std::make_shared<QuorralProFirmware>();

@@ -3,7 +3,9 @@
 #include "Profiles/DefectWords.h"
 #include "Profiles/TuvoUFirmware.h"
 
+#include <LmrApi/Profiles/FamilySensor.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
+#include <LmrApi/Virtual/SensorOptions.h>
 
 #include <algorithm>
 #include <memory>
@@ -112,6 +114,11 @@ CameraProfile MakeTuvoUProfile(const TuvoUOptions& options)
                    File(TuvoUFirmware::StorageFile("Factory"), options.setFileCapacity, factory),
                    File(TuvoUFirmware::StorageFile("User"), options.setFileCapacity)};
     AddFileAccessFeatures(profile, files);
+    SensorOptions acquisition;
+    acquisition.sensor = MakeFamilySensor(static_cast<std::uint32_t>(options.sensorWidth),
+                                          static_cast<std::uint32_t>(options.sensorHeight), options.factoryDefects);
+    acquisition.pixelFormats = options.pixelFormats;
+    AddAcquisitionFeatures(profile, acquisition);
     // The storage of the sets stays inside the camera: no FileSelector entry reaches it.
     std::vector<EnumEntryProfile>& entries = profile.FindFeature("FileSelector")->entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),

@@ -3,6 +3,7 @@
 
 #include <LmrApi/Profiles/PixelRun.h>
 #include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/FeatureProfile.h>
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,11 @@ struct OrbenoOptions
     // The four variants of the family: both reversals, X only, Y only, neither.
     bool reverseX = true;
     bool reverseY = true;
+    // The factory list of the "Preset" set; the sensor streams exactly these defects.
     std::vector<PixelRun> factoryDefects = {{10, 20, 1}, {100, 30, 1}, {200, 40, 5}, {320, 200, 1}};
     std::uint64_t setFileCapacity = 16384;
+    // PixelFormat entries; empty gives the Mono formats.
+    std::vector<EnumEntryProfile> pixelFormats;
 };
 
 CameraProfile MakeOrbenoProfile(const OrbenoOptions& options = OrbenoOptions());

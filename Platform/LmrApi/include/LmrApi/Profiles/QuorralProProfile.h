@@ -3,6 +3,7 @@
 
 #include <LmrApi/Virtual/CameraProfile.h>
 #include <LmrApi/Virtual/Device.h>
+#include <LmrApi/Virtual/FeatureProfile.h>
 
 #include <cstdint>
 #include <string>
@@ -39,10 +40,12 @@ struct QuorralProOptions
     std::uint32_t sensorHeight = 480;
     // Capacity of every file; FileSize reports it as its maximum.
     std::uint64_t fileCapacity = 16384;
-    // The factory file "DPC_000".
+    // The factory file "DPC_000"; the sensor streams exactly these defective pixels.
     QuorralProDataset factorySet{{{10, 20}, {300, 200}, {639, 479}}, 1.0f, 25.0f, 10000.0f};
     // The user file "DPC_User_2"; "DPC_User_1" starts empty.
     QuorralProDataset userSet{{{5, 5}, {100, 50}}, 2.0f, 30.0f, 20000.0f};
+    // PixelFormat entries; empty gives Mono8, Mono12 and Mono12Packed.
+    std::vector<EnumEntryProfile> pixelFormats;
 };
 
 // A camera of the Quorral Pro family: "DPCDatasetAuto" and "DPCMode" (Off/On), "DPCDatasetFileId",

@@ -3,6 +3,7 @@
 
 #include <LmrApi/Profiles/PixelRun.h>
 #include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/FeatureProfile.h>
 
 #include <cstdint>
 #include <string>
@@ -27,8 +28,11 @@ struct TuvoUOptions
     std::int64_t sensorHeight = 480;
     bool reverseX = true;
     bool reverseY = true;
+    // The factory list of the "Factory" set; the sensor streams exactly these defects.
     std::vector<PixelRun> factoryDefects = {{12, 8, 1}, {300, 50, 1}, {400, 60, 3}};
     std::uint64_t setFileCapacity = 16384;
+    // PixelFormat entries; empty gives the Mono formats.
+    std::vector<EnumEntryProfile> pixelFormats;
 };
 
 CameraProfile MakeTuvoUProfile(const TuvoUOptions& options = TuvoUOptions());
