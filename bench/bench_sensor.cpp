@@ -61,6 +61,7 @@ CameraPtr OpenCamera(const std::string& id, double frameRate)
     static const bool made = mkdtemp(folder) != nullptr;
     if (made)
         SetStateDirectory(folder);
+    SetDefaultCamerasEnabled(false);
     LmrSystem::GetInstance().Startup();
     CameraProfile profile;
     profile.id = id;

@@ -5,6 +5,7 @@ namespace TestSupport
 
 void VirtualSystemTest::SetUp()
 {
+    LmrApi::Virtual::SetDefaultCamerasEnabled(false);
     LmrApi::Virtual::Reset();
     stateFolder = std::make_unique<TemporaryStateFolder>();
     ASSERT_EQ(LmrErrorSuccess, system.Startup());
@@ -13,6 +14,7 @@ void VirtualSystemTest::SetUp()
 void VirtualSystemTest::TearDown()
 {
     system.Shutdown();
+    LmrApi::Virtual::SetDefaultCamerasEnabled(false);
     LmrApi::Virtual::Reset();
     stateFolder.reset();
 }

@@ -1,6 +1,7 @@
 #include <LmrApi/LmrSystem.h>
 
 #include "Virtual/Bus.h"
+#include "Virtual/StartupCameras.h"
 #include "Virtual/TestHooks.h"
 
 namespace LmrApi
@@ -37,7 +38,13 @@ LmrSystem& LmrSystem::GetInstance()
 
 LmrErrorType LmrSystem::Startup()
 {
-    return SystemCall("Startup", [] { return Bus::Instance().Startup(); });
+    return SystemCall("Startup", [] {
+        const bool wasStarted = Bus::Instance().IsStarted();
+        const LmrErrorType result = Bus::Instance().Startup();
+        if (result == LmrErrorSuccess && !wasStarted)
+            Virtual::PlugInStartupCameras();
+        return result;
+    });
 }
 
 LmrErrorType LmrSystem::Shutdown()

@@ -28,6 +28,19 @@ std::vector<std::uint8_t> EncodeTable(const std::vector<ColumnMaskRecord>& recor
     return bytes;
 }
 
+// The sensor's factory defects are the column parts the camera starts with.
+SensorDescription TableSensor(const ColumnMaskingOptions& options, const std::vector<ColumnMaskRecord>& records)
+{
+    SensorDescription sensor;
+    sensor.width = options.sensorWidth;
+    sensor.height = options.sensorHeight;
+    for (const ColumnMaskRecord& record : records)
+        if (record.lastRow >= record.firstRow)
+            sensor.defects.push_back({SensorDefectShape::VerticalRun, record.x, record.firstRow,
+                                      static_cast<std::uint32_t>(record.lastRow - record.firstRow + 1)});
+    return sensor;
+}
+
 }
 
 std::vector<ColumnMaskRecord> DefaultColumnMaskTable(std::uint32_t sensorHeight)
@@ -43,14 +56,14 @@ CameraProfile MakeColumnMaskingProfile(const ColumnMaskingOptions& options)
     profile.name = options.model;
     profile.model = options.model;
     profile.serialNumber = options.serialNumber;
-    AddGigECameraFeatures(profile, "Tuvo", options.serialNumber, options.sensorWidth, options.sensorHeight);
+    std::vector<ColumnMaskRecord> records = options.table ? *options.table : DefaultColumnMaskTable(options.sensorHeight);
+    if (records.size() > Table::maxRecords)
+        records.resize(Table::maxRecords);
+    AddGigECameraFeatures(profile, "Tuvo", options.serialNumber, TableSensor(options, records));
     if (options.columnEnableFeature)
         profile.AddFeature(FeatureProfile::Boolean("DefectMaskColumnEnable", options.maskingEnabled)).Persistent();
     if (options.maskEnableFeature)
         profile.AddFeature(FeatureProfile::Boolean("DefectMaskEnable", options.maskingEnabled)).Persistent();
-    std::vector<ColumnMaskRecord> records = options.table ? *options.table : DefaultColumnMaskTable(options.sensorHeight);
-    if (records.size() > Table::maxRecords)
-        records.resize(Table::maxRecords);
     const std::uint64_t size = (Table::tableAddress - Table::countRegister) + Table::maxRecords * Table::recordSize;
     profile.memoryRegions.push_back({Table::countRegister, size, true, true, EncodeTable(records)});
     profile.firmware = std::make_shared<ColumnMaskingFirmware>();

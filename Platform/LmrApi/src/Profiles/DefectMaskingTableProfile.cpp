@@ -44,11 +44,27 @@ std::vector<std::uint8_t> EncodeTable(const std::vector<DefectMaskRecord>& recor
     return bytes;
 }
 
+std::vector<DefectMaskRecord> StartTable(const DefectMaskingTableOptions& options)
+{
+    return options.table ? *options.table : DefaultDefectMaskTable(options.sensorWidth, options.sensorHeight);
+}
+
+// The sensor's factory defects are the rectangles the camera starts with.
+SensorDescription TableSensor(const DefectMaskingTableOptions& options)
+{
+    SensorDescription sensor;
+    sensor.width = options.sensorWidth;
+    sensor.height = options.sensorHeight;
+    for (const DefectMaskRecord& record : StartTable(options))
+        for (std::uint32_t row = 0; row < record.height; ++row)
+            sensor.defects.push_back({SensorDefectShape::HorizontalRun, record.x, record.y + row, record.width});
+    return sensor;
+}
+
 void AddTableMemory(CameraProfile& profile, const DefectMaskingTableOptions& options)
 {
     using Table = DefectMaskingTableFirmware;
-    const std::vector<DefectMaskRecord> records =
-        options.table ? *options.table : DefaultDefectMaskTable(options.sensorWidth, options.sensorHeight);
+    const std::vector<DefectMaskRecord> records = StartTable(options);
     // The count is the firmware's: it recounts the stored table whenever the camera starts.
     profile.memoryRegions.push_back({Table::maxEntriesRegister, 4, false, false, BigEndian32(options.maxEntries)});
     profile.memoryRegions.push_back({Table::entryCountRegister, 4, false, false, {}});
@@ -73,7 +89,7 @@ CameraProfile MakeDefectMaskingTableProfile(const DefectMaskingTableOptions& opt
     profile.name = options.model;
     profile.model = options.model;
     profile.serialNumber = options.serialNumber;
-    AddGigECameraFeatures(profile, "Keldo", options.serialNumber, options.sensorWidth, options.sensorHeight);
+    AddGigECameraFeatures(profile, "Keldo", options.serialNumber, TableSensor(options));
     profile.AddFeature(EnableFeature(options)).Persistent();
     AddTableMemory(profile, options);
     profile.firmware = std::make_shared<DefectMaskingTableFirmware>();

@@ -1,6 +1,8 @@
 #include "Profiles/GigECameraFeatures.h"
 
 #include <LmrApi/LmrPixelFormat.h>
+#include <LmrApi/Virtual/PixelFormats.h>
+#include <LmrApi/Virtual/SensorOptions.h>
 
 namespace LmrApi
 {
@@ -10,10 +12,10 @@ namespace Profiles
 {
 
 void AddGigECameraFeatures(CameraProfile& profile, const std::string& family, const std::string& serialNumber,
-                           std::uint32_t sensorWidth, std::uint32_t sensorHeight)
+                           const SensorDescription& sensor)
 {
-    const std::int64_t width = sensorWidth;
-    const std::int64_t height = sensorHeight;
+    const std::int64_t width = sensor.width;
+    const std::int64_t height = sensor.height;
     profile.AddFeature(FeatureProfile::String("DeviceVendorName", "Kestrova")).ReadOnly();
     profile.AddFeature(FeatureProfile::String("DeviceFamilyName", family)).ReadOnly();
     profile.AddFeature(FeatureProfile::String("DeviceModelName", profile.model)).ReadOnly();
@@ -21,13 +23,18 @@ void AddGigECameraFeatures(CameraProfile& profile, const std::string& family, co
     profile.AddFeature(FeatureProfile::String("DeviceFirmwareVersion", "01.54.17")).ReadOnly();
     profile.AddFeature(FeatureProfile::Integer("SensorWidth", width, width, width, 1)).ReadOnly();
     profile.AddFeature(FeatureProfile::Integer("SensorHeight", height, height, height, 1)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("Width", width, 8, width, 8));
-    profile.AddFeature(FeatureProfile::Integer("Height", height, 8, height, 2));
-    profile.AddFeature(FeatureProfile::Enumeration(
-        "PixelFormat", {{"Mono8", LmrPixelFormatMono8, true}, {"Mono12", LmrPixelFormatMono12, true}},
-        LmrPixelFormatMono8));
-    profile.AddFeature(FeatureProfile::Float("ExposureTime", 15000.0, 20.0, 60000000.0));
-    profile.AddFeature(FeatureProfile::Float("Gain", 0.0, 0.0, 32.0));
+    SensorOptions acquisition;
+    acquisition.sensor = sensor;
+    acquisition.widthMinimum = 8;
+    acquisition.widthIncrement = 8;
+    acquisition.heightMinimum = 8;
+    acquisition.heightIncrement = 2;
+    acquisition.pixelFormats = PixelFormatEntries({LmrPixelFormatMono8, LmrPixelFormatMono12});
+    acquisition.exposure = 15000.0;
+    acquisition.exposureMinimum = 20.0;
+    acquisition.exposureMaximum = 60000000.0;
+    acquisition.gainMaximum = 32.0;
+    AddAcquisitionFeatures(profile, acquisition);
 }
 
 std::vector<std::uint8_t> BigEndian32(std::uint32_t value)

@@ -2,6 +2,7 @@
 #define LMRAPI_PROFILES_GIGECAMERAFEATURES_H
 
 #include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/SensorDescription.h>
 
 #include <cstdint>
 #include <string>
@@ -14,9 +15,9 @@ namespace Virtual
 namespace Profiles
 {
 
-// Identity, sensor size, image size, pixel format, exposure and gain of an older GigE camera.
+// Identity, sensor size and the acquisition features of an older GigE camera streaming from the sensor.
 void AddGigECameraFeatures(CameraProfile& profile, const std::string& family, const std::string& serialNumber,
-                           std::uint32_t sensorWidth, std::uint32_t sensorHeight);
+                           const SensorDescription& sensor);
 
 std::vector<std::uint8_t> BigEndian32(std::uint32_t value);
 void AppendBigEndian16(std::vector<std::uint8_t>& bytes, std::uint16_t value);

@@ -43,6 +43,10 @@ void ClearFaults();
 std::vector<CallRecord> GetCallLog();
 void ClearCallLog();
 
+// Whether LmrSystem::Startup plugs in the start-up cameras (the default set, or the file of $LMRAPI_CAMERAS)
+// when no camera is plugged in. On unless switched off; tests that build their own cameras switch it off.
+void SetDefaultCamerasEnabled(bool enabled);
+
 // Blocks until every queued observer call-back has run.
 void WaitForCallbacks();
 // Saves every camera's changed state now.

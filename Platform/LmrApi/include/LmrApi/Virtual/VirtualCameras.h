@@ -3,7 +3,10 @@
 
 #include <LmrApi/Virtual/CallRecord.h>
 #include <LmrApi/Virtual/CameraMemory.h>
+#include <LmrApi/Virtual/CameraConfiguration.h>
 #include <LmrApi/Virtual/CameraProfile.h>
+#include <LmrApi/Virtual/CameraSettings.h>
+#include <LmrApi/Virtual/DefaultCameras.h>
 #include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/FeatureProfile.h>
