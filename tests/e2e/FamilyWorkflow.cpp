@@ -7,6 +7,7 @@
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterQuorralPro.h"
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterTuvoU.h"
 #include "DefectPixelAbstractionLayer/Source/LmrCamera.h"
+#include "FrameGrabber.h"
 
 #include <LmrApi/Virtual/DefaultCameras.h>
 
@@ -51,11 +52,17 @@ std::vector<FamilyCase> DefaultSetFamilies()
     };
 }
 
-void FamilyWorkflowTest::OpenFamilyCamera(CameraKind kind)
+void PrintTo(const FamilyCase& family, std::ostream* out)
 {
+    *out << family.label;
+}
+
+void FamilyWorkflowTest::OpenFamilyCamera(const FamilyCase& wanted)
+{
+    family = wanted;
     for (LmrApi::Virtual::CameraSettings settings : LmrApi::Virtual::DefaultCameraSettings())
     {
-        if (settings.kind != kind)
+        if (settings.kind != family.kind)
             continue;
         settings.width = TestWidth;
         settings.height = TestHeight;
@@ -85,6 +92,81 @@ CorrectionSetPtr FamilyWorkflowTest::Find(DpcAdapterPtr& adapter, const std::str
         if (set->getName() == name)
             return set;
     throw std::logic_error("the adapter lists no set " + name);
+}
+
+std::vector<SetRecord> FamilyWorkflowTest::ListSets(int& width, int& height)
+{
+    DpcAdapterPtr adapter = Adapter();
+    width = adapter->GetSensorWidth();
+    height = adapter->GetSensorHeight();
+    std::vector<SetRecord> records;
+    for (const CorrectionSetPtr& set : adapter->GetAvailableCorrectionSetsWithMetadata())
+    {
+        SetRecord record{set->getName(), adapter->IsCorrectionSetWritable(set),
+                         adapter->IsCorrectionSetAvailable(set), false, false, false};
+        record.empty = !adapter->IsCorrectionSetReadable(set);
+        record.on = adapter->IsCorrectionSetEnabled(set);
+        record.restoreAvailable = adapter->IsRestoreFactorySettingsAvailable(set);
+        records.push_back(record);
+    }
+    return records;
+}
+
+SensorDefectList FamilyWorkflowTest::ReadSet(const std::string& name)
+{
+    DpcAdapterPtr adapter = Adapter();
+    return adapter->ReadCorrectionSet(Find(adapter, name));
+}
+
+SensorDefectList FamilyWorkflowTest::Upload(const std::string& name, const SensorDefectList& defects)
+{
+    DpcAdapterPtr adapter = Adapter();
+    const CorrectionSetPtr target = Find(adapter, name);
+    target->setMetadata("ExposureTime", 10000.0);
+    target->setMetadata("Gain", 1.0);
+    target->setMetadata("Temperature", 30.0);
+    EXPECT_TRUE(adapter->IsCorrectionSetWritable(target));
+    EXPECT_EQ(family.kinds, adapter->GetAvailableDefectTypes());
+    EXPECT_TRUE(adapter->IsSpaceSufficient(target, defects));
+    EXPECT_TRUE(adapter->IsCorrectionSetValid(target, defects));
+    adapter->WriteCorrectionSet(target, defects);
+    return adapter->ReadCorrectionSet(target);
+}
+
+bool FamilyWorkflowTest::Toggle(const std::string& name)
+{
+    DpcAdapterPtr adapter = Adapter();
+    const CorrectionSetPtr set = Find(adapter, name);
+    adapter->SetCorrectionSetEnabled(set, !adapter->IsCorrectionSetEnabled(set));
+    return Adapter()->IsCorrectionSetEnabled(set);
+}
+
+std::string FamilyWorkflowTest::DefaultSetName()
+{
+    const boost::shared_ptr<CameraAbstraction> wrapper = Wrapper();
+    DpcAdapterPtr adapter = DpcAdapterManager::GetCompatibleDpcAdapter(wrapper);
+    EXPECT_TRUE(DpcAdapterManager::IsCompatible(wrapper));
+    return adapter->GetDefaultCorrectionSet()->getName();
+}
+
+void FamilyWorkflowTest::SetDefault(const std::string& name)
+{
+    DpcAdapterPtr adapter = Adapter();
+    adapter->SetDefaultCorrectionSet(Find(adapter, name));
+}
+
+Pixels FamilyWorkflowTest::BrightPixelsWithCorrection(bool on)
+{
+    DpcAdapterPtr adapter = Adapter();
+    adapter->SetCorrectionSetEnabled(Find(adapter, family.targetSet), on);
+    const std::vector<std::uint8_t> frame = GrabFrame(camera);
+    EXPECT_EQ(std::size_t(profile.sensor.width) * profile.sensor.height, frame.size());
+    Pixels bright;
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        if (frame[i] == 255)
+            bright.push_back({static_cast<std::uint32_t>(i % profile.sensor.width),
+                              static_cast<std::uint32_t>(i / profile.sensor.width)});
+    return bright;
 }
 
 }

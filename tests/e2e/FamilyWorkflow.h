@@ -3,15 +3,28 @@
 
 #include "DefectPixelAbstractionLayer/Source/CameraAbstraction.h"
 #include "DefectPixelAbstractionLayer/Source/DpcAdapter.h"
+#include "Defects.h"
 #include "tests/support/VirtualSystemTest.h"
 
 #include <LmrApi/Virtual/CameraSettings.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace EndToEnd
 {
+
+// What the controller's listing passes to each correction-set record.
+struct SetRecord
+{
+    std::string name;
+    bool writable;
+    bool available;
+    bool empty;
+    bool on;
+    bool restoreAvailable;
+};
 
 // What one family of the default set is expected to offer.
 struct FamilyCase
@@ -28,17 +41,32 @@ struct FamilyCase
 };
 
 std::vector<FamilyCase> DefaultSetFamilies();
+void PrintTo(const FamilyCase& family, std::ostream* out);
 
 // The small camera of the family's default-set entry, opened, with the layer's objects made the way the
 // camera controller makes them for each operation.
 class FamilyWorkflowTest : public TestSupport::VirtualSystemTest
 {
 protected:
-    void OpenFamilyCamera(LmrApi::Virtual::CameraKind kind);
+    void OpenFamilyCamera(const FamilyCase& family);
     boost::shared_ptr<QRV::DPC::CameraAbstraction> Wrapper();
     QRV::DPC::DpcAdapterPtr Adapter();
     QRV::DPC::CorrectionSetPtr Find(QRV::DPC::DpcAdapterPtr& adapter, const std::string& name);
 
+    // The controller's operations, each with a fresh wrapper and adapter.
+    std::vector<SetRecord> ListSets(int& width, int& height);
+    QRV::DPC::SensorDefectList ReadSet(const std::string& name);
+    // The upload; returns the read-back.
+    QRV::DPC::SensorDefectList Upload(const std::string& name, const QRV::DPC::SensorDefectList& defects);
+    // The toggle; returns the state after it.
+    bool Toggle(const std::string& name);
+    std::string DefaultSetName();
+    void SetDefault(const std::string& name);
+    // Streams with correction of the target set switched to the wished state by one adapter, as the live
+    // image shows it while that adapter's operation is done; the full-scale pixels of the frame.
+    Pixels BrightPixelsWithCorrection(bool on);
+
+    FamilyCase family;
     LmrApi::Virtual::CameraProfile profile;
     LmrApi::CameraPtr camera;
 };
