@@ -340,9 +340,13 @@ DpcAdapterVantrelWithPython::DecodeBinaryDefectFile(const std::vector<std::uint8
 void DpcAdapterVantrelWithPython::WriteDataPacket(std::uint32_t offset, const std::uint8_t* source,
                                                   std::uint32_t length, int)
 {
-    Bytes packet{static_cast<std::uint8_t>(offset >> 24), static_cast<std::uint8_t>(offset >> 16),
-                 static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)};
-    packet.insert(packet.end(), source, source + length);
+    // The packet is the big-endian offset followed by the data.
+    Bytes packet(4 + static_cast<std::size_t>(length));
+    for (int i = 0; i < 4; ++i)
+    {
+        packet[i] = static_cast<std::uint8_t>(offset >> (24 - 8 * i));
+    }
+    std::copy(source, source + length, packet.begin() + 4);
     m_camera->WriteMemory(FileUploadTransferBuffer, packet);
 }
 

@@ -93,7 +93,7 @@ void pushPixelData(DataHelper& out, const std::vector<Bytes>& dataSets)
 }
 
 void pushDpcSetInfo(DataHelper& out, std::uint32_t index, std::uint32_t offset, std::uint32_t setSize,
-                    std::uint32_t height, std::uint32_t width, boost::optional<std::uint32_t> agan,
+                    std::uint32_t height, std::uint32_t width, const std::uint32_t* agan,
                     float temperature, float exposure)
 {
     const Buffer info = newBuffer();
@@ -159,11 +159,9 @@ Bytes CreateFileDpc(const std::vector<Bytes>& dataSets, std::uint32_t height, st
                     DataFormat dataFormat, boost::optional<float> gain, float temperature, float exposure,
                     std::uint32_t fcoValue)
 {
-    boost::optional<std::uint32_t> agan;
-    if (gain)
-    {
-        agan = gainToAgan(*gain);
-    }
+    // The gain is converted once, before anything is written; no gain means no AGAN block.
+    const std::uint32_t aganValue = gain ? gainToAgan(*gain) : 0u;
+    const std::uint32_t* agan = gain ? &aganValue : nullptr;
     const Buffer file = newBuffer();
     pushFileHead(*file, tag("DPC1"), tag("DCT1"), dpcType, dataFormat, fcoValue);
     std::uint32_t offset = 0;

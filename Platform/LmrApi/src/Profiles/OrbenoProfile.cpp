@@ -24,7 +24,10 @@ const std::size_t IndexSlots = 16;
 
 void AppendTag(std::vector<std::uint8_t>& bytes, const char (&text)[5])
 {
-    bytes.insert(bytes.end(), text, text + 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(text[i]));
+    }
 }
 
 void AppendTagged32(std::vector<std::uint8_t>& bytes, const char (&text)[5], std::uint32_t value)
