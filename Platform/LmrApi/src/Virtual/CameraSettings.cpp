@@ -73,15 +73,23 @@ std::string NameOf(const CameraSettings& settings)
     return settings.name.empty() ? settings.model : settings.name;
 }
 
-CameraProfile MakeOrbeno(const CameraSettings& settings)
+// Every family's options share the identity and sensor size fields.
+template <typename Options>
+Options IdentityOptions(const CameraSettings& settings)
 {
-    OrbenoOptions options;
+    Options options;
     options.id = settings.id;
-    options.name = NameOf(settings);
     options.model = settings.model;
     options.serialNumber = settings.serialNumber;
     options.sensorWidth = settings.width;
     options.sensorHeight = settings.height;
+    return options;
+}
+
+CameraProfile MakeOrbeno(const CameraSettings& settings)
+{
+    auto options = IdentityOptions<OrbenoOptions>(settings);
+    options.name = NameOf(settings);
     options.factoryDefects = FactoryRuns(settings.width, settings.height);
     options.pixelFormats = Formats(settings);
     return MakeOrbenoProfile(options);
@@ -89,13 +97,8 @@ CameraProfile MakeOrbeno(const CameraSettings& settings)
 
 CameraProfile MakeTuvoU(const CameraSettings& settings)
 {
-    TuvoUOptions options;
-    options.id = settings.id;
+    auto options = IdentityOptions<TuvoUOptions>(settings);
     options.name = NameOf(settings);
-    options.model = settings.model;
-    options.serialNumber = settings.serialNumber;
-    options.sensorWidth = settings.width;
-    options.sensorHeight = settings.height;
     options.factoryDefects = FactoryRuns(settings.width, settings.height);
     options.pixelFormats = Formats(settings);
     return MakeTuvoUProfile(options);
@@ -103,12 +106,7 @@ CameraProfile MakeTuvoU(const CameraSettings& settings)
 
 CameraProfile MakeQuorralPro(const CameraSettings& settings)
 {
-    QuorralProOptions options;
-    options.id = settings.id;
-    options.model = settings.model;
-    options.serialNumber = settings.serialNumber;
-    options.sensorWidth = settings.width;
-    options.sensorHeight = settings.height;
+    auto options = IdentityOptions<QuorralProOptions>(settings);
     options.factorySet.pixels = FactoryPixels(settings.width, settings.height);
     options.userSet.pixels = {{At(settings.width, 3), At(settings.height, 3)},
                               {At(settings.width, 10), At(settings.height, 6)}};
@@ -120,12 +118,7 @@ CameraProfile MakeQuorralPro(const CameraSettings& settings)
 
 CameraProfile MakeDefectMaskingGigE(const CameraSettings& settings)
 {
-    DefectMaskingTableOptions options;
-    options.id = settings.id;
-    options.model = settings.model;
-    options.serialNumber = settings.serialNumber;
-    options.sensorWidth = settings.width;
-    options.sensorHeight = settings.height;
+    auto options = IdentityOptions<DefectMaskingTableOptions>(settings);
     options.table = FactoryMaskTable(settings.width, settings.height);
     CameraProfile profile = MakeDefectMaskingTableProfile(options);
     profile.name = NameOf(settings);
@@ -134,12 +127,7 @@ CameraProfile MakeDefectMaskingGigE(const CameraSettings& settings)
 
 CameraProfile MakeColumnMaskingGigE(const CameraSettings& settings)
 {
-    ColumnMaskingOptions options;
-    options.id = settings.id;
-    options.model = settings.model;
-    options.serialNumber = settings.serialNumber;
-    options.sensorWidth = settings.width;
-    options.sensorHeight = settings.height;
+    auto options = IdentityOptions<ColumnMaskingOptions>(settings);
     options.table = FactoryColumnTable(settings.width, settings.height);
     CameraProfile profile = MakeColumnMaskingProfile(options);
     profile.name = NameOf(settings);
