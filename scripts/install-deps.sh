@@ -4,11 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libboost-dev libboost-thread-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
 )
 
 missing=()
