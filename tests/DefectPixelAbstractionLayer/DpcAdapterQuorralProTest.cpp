@@ -58,7 +58,7 @@ protected:
     boost::shared_ptr<DpcAdapterQuorralPro> makeAdapter()
     {
         boost::shared_ptr<DpcAdapterQuorralPro> adapter(new DpcAdapterQuorralPro(camera));
-        camera->log->calls.clear();
+        camera->log->clear();
         return adapter;
     }
 
@@ -69,7 +69,7 @@ protected:
         {
             if (set->getName() == name)
             {
-                camera->log->calls.clear();
+                camera->log->clear();
                 return set;
             }
         }
@@ -77,8 +77,8 @@ protected:
         return boost::make_shared<CorrectionSet>(name);
     }
 
-    Calls calls() const { return camera->log->calls; }
-    Calls callsOf(const std::string& prefix) const { return camera->log->CallsStartingWith(prefix); }
+    Calls calls() const { return camera->log->calls(); }
+    Calls callsOf(const std::string& prefix) const { return camera->log->callsStartingWith(prefix); }
 
     // Opening, reading, writing, deleting and closing of one file, without the size questions.
     Calls transfersOf(const std::string& file) const
@@ -116,19 +116,19 @@ std::vector<std::string> namesOf(const CorrectionSetList& sets)
 
 TEST_F(QuorralProAdapterTest, ConstructionReadsTheSensorAndSwitchesAutomaticChoiceOff)
 {
-    camera->log->calls.clear();
+    camera->log->clear();
     DpcAdapterQuorralPro fresh(camera);
     EXPECT_EQ((Calls{"GetFeatureIntegerValue(SensorWidth)", "GetFeatureIntegerValue(SensorHeight)",
                      "SetFeatureEnumValue(DPCDatasetAuto,Off)"}),
               calls());
     EXPECT_EQ(100, fresh.GetSensorWidth());
     EXPECT_EQ(64, fresh.GetSensorHeight());
-    EXPECT_EQ("Off", camera->enums["DPCDatasetAuto"]);
+    EXPECT_EQ("Off", camera->enumValue("DPCDatasetAuto"));
 }
 
 TEST_F(QuorralProAdapterTest, ConstructionFailurePassesUnchanged)
 {
-    camera->log->FailOn("SetFeatureEnumValue(DPCDatasetAuto", LmrErrorInvalidAccess);
+    camera->log->failOnPrefix("SetFeatureEnumValue(DPCDatasetAuto", LmrErrorInvalidAccess);
     try
     {
         DpcAdapterQuorralPro fresh(camera);
@@ -197,18 +197,18 @@ TEST_F(QuorralProAdapterTest, EachKindOfListingIsBuiltOnceAndTheLastKindIsCached
 
 TEST_F(QuorralProAdapterTest, ListingFailuresCarryTheListingText)
 {
-    camera->enumEntries["FileSelector"].push_back("DPC_User_3");
+    camera->addEnumEntry("FileSelector", "DPC_User_3");
     EXPECT_EQ(4u, adapter->GetAvailableCorrectionSets().size()) << "the plain listing reads no file";
     EXPECT_EQ("Could not get enum values of CorrectionSetSelect : Could not get file DPC_User_3",
               errorOf([&] { adapter->GetAvailableCorrectionSetsWithMetadata(); }));
 
-    camera->enumEntries["FileSelector"].pop_back();
-    camera->log->FailOn("DPC_User_2.Read", LmrErrorTimeout);
+    camera->removeEnumEntry("FileSelector", "DPC_User_3");
+    camera->log->failOnPrefix("DPC_User_2.Read", LmrErrorTimeout);
     EXPECT_EQ("Could not get enum values of CorrectionSetSelect : Fake failure of DPC_User_2.Read(200). (Error code: -12)",
               errorOf([&] { adapter->GetAvailableCorrectionSetsWithMetadata(); }));
     EXPECT_EQ("DPC_User_2.Close()", callsOf("DPC_User_2.").back()) << "a failed read still closes the file";
 
-    camera->log->FailOn("GetFeatureEnumValues(FileSelector", LmrErrorTransportLayer);
+    camera->log->failOnPrefix("GetFeatureEnumValues(FileSelector", LmrErrorTransportLayer);
     EXPECT_EQ("Could not get enum values of CorrectionSetSelect : Fake failure of GetFeatureEnumValues(FileSelector). "
               "(Error code: -13)",
               errorOf([&] { adapter->GetAvailableCorrectionSets(); }));
@@ -248,7 +248,7 @@ TEST_F(QuorralProAdapterTest, WritesTheSortedPixelsWithMetadataAndTheDescription
                      "SetFeatureEnumValue(FileOperationSelector,WriteDescription)",
                      "RunFeatureCommand(FileOperationExecute)"}),
               Calls(all.end() - 4, all.end()));
-    EXPECT_EQ(description, camera->strings["FileDescriptionBuffer"]);
+    EXPECT_EQ(description, camera->stringValue("FileDescriptionBuffer"));
 
     EXPECT_EQ("P(7,1) P(2,3) P(5,3) ", describe(adapter->ReadCorrectionSet(set)));
 }
@@ -257,20 +257,20 @@ TEST_F(QuorralProAdapterTest, WriteWithoutMetadataUsesTheDefaults)
 {
     adapter->WriteCorrectionSet(listed("DPC_User_2"), {pixel(1, 2)});
     EXPECT_EQ(QuorralGff::dpcFile(QuorralGff::dataSet({{2, 1}}), 64, 100, 20.0f, 0, 10000.0f), user2->content);
-    EXPECT_EQ("Gain 0.0, 20.0 \xC2\xB0" "C, 10000 \xC2\xB5S", camera->strings["FileDescriptionBuffer"]);
-    EXPECT_EQ("DPC_User_2", camera->enums["FileSelector"]);
-    EXPECT_EQ("WriteDescription", camera->enums["FileOperationSelector"]);
+    EXPECT_EQ("Gain 0.0, 20.0 \xC2\xB0" "C, 10000 \xC2\xB5S", camera->stringValue("FileDescriptionBuffer"));
+    EXPECT_EQ("DPC_User_2", camera->enumValue("FileSelector"));
+    EXPECT_EQ("WriteDescription", camera->enumValue("FileOperationSelector"));
 }
 
 TEST_F(QuorralProAdapterTest, WritingAnEmptyListDeletesTheFileAndLeavesTheDescription)
 {
-    camera->strings["FileDescriptionBuffer"] = "kept";
+    camera->setStringValue("FileDescriptionBuffer", "kept");
     adapter->WriteCorrectionSet(listed("DPC_User_2"), {});
     EXPECT_TRUE(user2->content.empty());
     EXPECT_EQ((Calls{"DPC_User_2.Delete()"}), transfersOf("DPC_User_2"));
     EXPECT_EQ(Calls{}, callsOf("SetFeature"));
     EXPECT_EQ(Calls{}, callsOf("RunFeatureCommand"));
-    EXPECT_EQ("kept", camera->strings["FileDescriptionBuffer"]);
+    EXPECT_EQ("kept", camera->stringValue("FileDescriptionBuffer"));
 }
 
 TEST_F(QuorralProAdapterTest, RefusedWritesTouchNoFile)
@@ -295,7 +295,7 @@ TEST_F(QuorralProAdapterTest, RefusedWritesTouchNoFile)
     };
     for (const Case& c : cases)
     {
-        camera->log->calls.clear();
+        camera->log->clear();
         const CorrectionSetPtr set = boost::make_shared<CorrectionSet>(c.set);
         set->setMetadata("Gain", c.gain);
         const std::string error = errorOf([&] { adapter->WriteCorrectionSet(set, c.defects); });
@@ -308,7 +308,7 @@ TEST_F(QuorralProAdapterTest, RefusedWritesTouchNoFile)
 
 TEST_F(QuorralProAdapterTest, FailedFileWritePassesUnchangedAndClosesTheFile)
 {
-    camera->log->FailOn("DPC_User_1.Write", LmrErrorInvalidValue);
+    camera->log->failOnPrefix("DPC_User_1.Write", LmrErrorInvalidValue);
     try
     {
         adapter->WriteCorrectionSet(listed("DPC_User_1"), {pixel(1, 1)});
@@ -347,30 +347,30 @@ TEST_F(QuorralProAdapterTest, EnableSelectsTheDatasetAndDisableKeepsIt)
     EXPECT_TRUE(adapter->IsCorrectionSetEnabled(set));
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(listed("DPC_User_1")));
 
-    camera->log->calls.clear();
+    camera->log->clear();
     adapter->SetCorrectionSetEnabled(set, false);
     EXPECT_EQ((Calls{"SetFeatureEnumValue(DPCMode,Off)"}), calls());
-    EXPECT_EQ(0x2802, camera->integers["DPCDatasetFileId"]);
-    EXPECT_EQ("Off", camera->enums["DPCDatasetAuto"]) << "neither switch touches the automatic choice";
+    EXPECT_EQ(0x2802, camera->integerValue("DPCDatasetFileId"));
+    EXPECT_EQ("Off", camera->enumValue("DPCDatasetAuto")) << "neither switch touches the automatic choice";
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set));
 }
 
 TEST_F(QuorralProAdapterTest, EnabledNeedsTheIdTheModeOnAndTheAutomaticChoiceOff)
 {
     const CorrectionSetPtr set = listed("DPC_User_1");
-    camera->integers["DPCDatasetFileId"] = 0x2802;
-    camera->enums["DPCMode"] = "On";
+    camera->setIntegerValue("DPCDatasetFileId", 0x2802);
+    camera->setEnumValue("DPCMode", "On");
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set));
     EXPECT_EQ((Calls{"GetFeatureIntegerValue(DPCDatasetFileId)"}), calls()) << "another set's id ends the check";
 
-    camera->integers["DPCDatasetFileId"] = 0x2801;
-    camera->enums["DPCDatasetAuto"] = "On";
+    camera->setIntegerValue("DPCDatasetFileId", 0x2801);
+    camera->setEnumValue("DPCDatasetAuto", "On");
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set));
-    camera->enums["DPCDatasetAuto"] = "Off";
+    camera->setEnumValue("DPCDatasetAuto", "Off");
     EXPECT_TRUE(adapter->IsCorrectionSetEnabled(set));
 
-    camera->enums["DPCMode"] = "Off";
-    camera->log->calls.clear();
+    camera->setEnumValue("DPCMode", "Off");
+    camera->log->clear();
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set));
     EXPECT_EQ(Calls{}, callsOf("GetFeatureEnumValue(DPCDatasetAuto"));
 }
@@ -378,15 +378,15 @@ TEST_F(QuorralProAdapterTest, EnabledNeedsTheIdTheModeOnAndTheAutomaticChoiceOff
 TEST_F(QuorralProAdapterTest, SwitchFailures)
 {
     const CorrectionSetPtr set = listed("DPC_User_1");
-    camera->log->FailOn("SetFeatureIntegerValue(DPCDatasetFileId", LmrErrorInvalidValue);
+    camera->log->failOnPrefix("SetFeatureIntegerValue(DPCDatasetFileId", LmrErrorInvalidValue);
     EXPECT_EQ("Could not set value of Correction mode for Correction Set DPC_User_1.\n"
               "Fake failure of SetFeatureIntegerValue(DPCDatasetFileId,10241). (Error code: -11)",
               errorOf([&] { adapter->SetCorrectionSetEnabled(set, true); }));
 
-    camera->log->FailOn("SetFeatureEnumValue(DPCMode,Off", LmrErrorInvalidAccess);
+    camera->log->failOnPrefix("SetFeatureEnumValue(DPCMode,Off", LmrErrorInvalidAccess);
     EXPECT_THROW(adapter->SetCorrectionSetEnabled(set, false), QRV::FeatureHelper::Exception);
 
-    camera->log->FailOn("GetFeatureIntegerValue(DPCDatasetFileId", LmrErrorTimeout);
+    camera->log->failOnPrefix("GetFeatureIntegerValue(DPCDatasetFileId", LmrErrorTimeout);
     EXPECT_THROW(adapter->IsCorrectionSetEnabled(set), QRV::FeatureHelper::Exception);
 }
 
@@ -404,14 +404,14 @@ TEST_F(QuorralProAdapterTest, DatasetFileIdsFollowTheNumberAfterTheLastUnderscor
 
 TEST_F(QuorralProAdapterTest, SetWithoutDatasetNumberIsNeverEnabledAndCannotBeEnabled)
 {
-    camera->enums["DPCMode"] = "On";
+    camera->setEnumValue("DPCMode", "On");
     for (const std::string name : {"DPC_User", "DPC_User_", "DPC_User_x", "DPC_User_99999999999"})
     {
         const auto set = boost::make_shared<CorrectionSet>(name);
         EXPECT_THROW(adapter->GetDatasetFileId(set), QRV::System::Exception) << name;
         EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set)) << name;
 
-        camera->log->calls.clear();
+        camera->log->clear();
         const std::string error = errorOf([&] { adapter->SetCorrectionSetEnabled(set, true); });
         EXPECT_EQ("Could not set value of Correction mode for Correction Set " + name + ".\nThe name of correction set "
                       + name + " does not end in a dataset number.",
@@ -467,7 +467,7 @@ TEST_F(QuorralProAdapterTest, FixedAnswersOfTheFamily)
 
 TEST_F(QuorralProAdapterTest, AvailabilityIsTheFileSelectorEntry)
 {
-    camera->unavailableEntries.insert("DPC_User_2");
+    camera->setEntryAvailable("FileSelector", "DPC_User_2", false);
     EXPECT_TRUE(adapter->IsCorrectionSetAvailable(listed("DPC_User_1")));
     EXPECT_EQ((Calls{"IsEnumEntryAvailable(FileSelector,DPC_User_1)"}), calls());
     EXPECT_FALSE(adapter->IsCorrectionSetAvailable(listed("DPC_User_2")));

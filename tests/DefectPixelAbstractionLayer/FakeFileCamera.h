@@ -1,7 +1,7 @@
 #ifndef TESTS_DPAL_FAKEFILECAMERA_H
 #define TESTS_DPAL_FAKEFILECAMERA_H
 
-#include "DefectPixelAbstractionLayer/Source/CameraAbstraction.h"
+#include "tests/DefectPixelAbstractionLayer/FakeFeatureCamera.h"
 #include "DefectPixelAbstractionLayer/Source/FileInterface.h"
 
 #include <LmrApi/LmrErrorType.h>
@@ -47,21 +47,13 @@ private:
 // An in-test camera for the file-based adapters: integer and enumeration features, camera files
 // with a content, a maximum size and a writable flag, a log of every call in order, and
 // injected SDK failures thrown as QRV::FeatureHelper::Exception with their code.
-class FakeFileCamera : public QRV::DPC::CameraAbstraction
+class FakeFileCamera : public FakeFeatureCamera
 {
 public:
     FakeFileCamera();
     ~FakeFileCamera();
 
-    void addIntegerFeature(const std::string& name, std::int64_t value);
-    // With a non-empty keyFeature the value is kept per value of that enumeration feature.
-    void addEnumFeature(const std::string& name, const std::vector<std::string>& entries, const std::string& current,
-                        const std::string& keyFeature = std::string());
     void addPlainFeature(const std::string& name);
-    void setEntryAvailable(const std::string& name, const std::string& entry, bool available);
-    std::string enumValue(const std::string& name) const;
-    // The value kept for one key of a keyed enumeration.
-    std::string enumValueFor(const std::string& name, const std::string& key) const;
 
     // With a non-empty keyFeature the content is kept per value of that enumeration feature.
     void addFile(const std::string& name, const Bytes& content, bool writable, std::uint64_t sizeMax,
@@ -81,39 +73,16 @@ public:
     std::size_t callCount(const std::string& entry) const;
     void clearLog();
 
-    bool IsOpen() override;
-    std::vector<std::string> GetAvailableFeatures() override;
-    QRV::DPC::FeatureType GetFeatureType(const std::string& name) override;
-    void SetFeatureBooleanValue(const std::string& name, bool value) override;
-    bool GetFeatureBooleanValue(const std::string& name) override;
-    void SetFeatureIntegerValue(const std::string& name, std::int64_t value) override;
-    std::int64_t GetFeatureIntegerValue(const std::string& name) override;
-    std::int64_t GetFeatureIntegerMin(const std::string& name) override;
-    std::int64_t GetFeatureIntegerMax(const std::string& name) override;
-    std::int64_t GetFeatureIntegerIncrement(const std::string& name) override;
-    void SetFeatureDoubleValue(const std::string& name, double value) override;
-    double GetFeatureDoubleValue(const std::string& name) override;
-    double GetFeatureDoubleMin(const std::string& name) override;
-    double GetFeatureDoubleMax(const std::string& name) override;
-    double GetFeatureDoubleIncrement(const std::string& name) override;
-    std::string GetFeatureStringValue(const std::string& name) override;
-    void SetFeatureStringValue(const std::string& name, std::string value) override;
-    void SetFeatureEnumValue(const std::string& name, std::string entry) override;
-    std::string GetFeatureEnumValue(const std::string& name) override;
-    std::vector<std::string> GetFeatureEnumValues(const std::string& name) override;
-    bool IsEnumEntryAvailable(const std::string& name, const std::string& entry) override;
-    void RunFeatureCommand(const std::string& name) override;
-    bool IsFeatureReadable(const std::string& name) override;
-    bool IsFeatureWritable(const std::string& name) override;
-    std::uint32_t ReadRegisterLumraLegacy(const std::uint64_t& address) override;
-    void WriteRegisterLumraLegacy(const std::uint64_t& address, std::uint32_t value) override;
-    void ReadMemory(const std::uint64_t& address, std::vector<std::uint8_t>& bytes) override;
-    void WriteMemory(const std::uint64_t& address, const std::vector<std::uint8_t>& bytes) override;
     bool IsFileAccessSupported() override;
     std::vector<boost::shared_ptr<QRV::DPC::FileInterface>> GetFiles() override;
     boost::shared_ptr<QRV::DPC::FileInterface> GetFile(const std::string& name) override;
 
+protected:
+    void onCall(const std::string& operation, const std::string& name, const std::string& argument) override;
+
 private:
+    explicit FakeFileCamera(boost::shared_ptr<FakeFileCameraState> state);
+
     boost::shared_ptr<FakeFileCameraState> state;
 };
 

@@ -1,11 +1,13 @@
 #include "tests/DefectPixelAbstractionLayer/FakeQuorralFile.h"
 
+#include "QRVTools/src/FeatureHelperException.h"
+
 #include <utility>
 
 namespace QuorralFake {
 
 FakeQuorralFile::FakeQuorralFile(std::string name, std::vector<std::uint8_t> content, std::uint64_t sizeMax,
-                                 std::shared_ptr<QuorralCallLog> log)
+                                 std::shared_ptr<TarvelloTest::FakeCallLog> log)
     : content(std::move(content))
     , sizeMax(sizeMax)
     , name(std::move(name))
@@ -92,7 +94,7 @@ bool FakeQuorralFile::IsWritable()
 
 void FakeQuorralFile::record(const std::string& operation, const std::string& argument)
 {
-    log->Record(name + "." + operation + "(" + argument + ")");
+    log->record(name + "." + operation + "(" + argument + ")");
 }
 
 void FakeQuorralFile::requireOpen(FileOpenMode mode, const std::string& operation)

@@ -2,7 +2,7 @@
 #define TESTS_DPAL_FAKEQUORRALFILE_H
 
 #include "DefectPixelAbstractionLayer/Source/FileInterface.h"
-#include "tests/DefectPixelAbstractionLayer/QuorralCallLog.h"
+#include "tests/DefectPixelAbstractionLayer/FakeCallLog.h"
 
 #include <boost/optional.hpp>
 
@@ -18,7 +18,7 @@ class FakeQuorralFile final : public QRV::DPC::FileInterface
 {
 public:
     FakeQuorralFile(std::string name, std::vector<std::uint8_t> content, std::uint64_t sizeMax,
-                    std::shared_ptr<QuorralCallLog> log);
+                    std::shared_ptr<TarvelloTest::FakeCallLog> log);
 
     std::string GetName() override;
     bool IsOpen() override;
@@ -40,7 +40,7 @@ private:
     void requireOpen(FileOpenMode mode, const std::string& operation);
 
     std::string name;
-    std::shared_ptr<QuorralCallLog> log;
+    std::shared_ptr<TarvelloTest::FakeCallLog> log;
     boost::optional<FileOpenMode> openMode;
 };
 

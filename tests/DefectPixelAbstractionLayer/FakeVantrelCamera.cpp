@@ -33,16 +33,6 @@ constexpr std::size_t OFFSET_SIZE = 4;
     throw QRV::FeatureHelper::Exception(text.str(), code);
 }
 
-[[noreturn]] void unknownFeature(const std::string& name)
-{
-    sdkFailure(boost::format("Could not get feature \"%1%\".") % name, LmrErrorNotFound);
-}
-
-[[noreturn]] void notOffered(const std::string& name)
-{
-    sdkFailure(boost::format("Could not get value of feature \"%1%\".") % name, LmrErrorNotImplemented);
-}
-
 std::uint32_t bigEndian32(const std::vector<std::uint8_t>& bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16
@@ -53,14 +43,22 @@ std::uint32_t bigEndian32(const std::vector<std::uint8_t>& bytes)
 
 FakeVantrelCamera::FakeVantrelCamera(const std::string& sensorType, std::int64_t width, std::int64_t height,
                                      std::uint32_t acceptedPrivilegeCommand)
-    : m_sensorType(sensorType)
-    , m_acceptedPrivilege(acceptedPrivilegeCommand)
+    : m_acceptedPrivilege(acceptedPrivilegeCommand)
 {
-    m_integers["SensorWidth"] = width;
-    m_integers["SensorHeight"] = height;
-    m_strings["DeviceModelName"] = "Vantrel P-1300";
-    m_strings["DeviceSerialNumber"] = "VT0042";
-    m_booleans["DefectMaskEnable"] = false;
+    addIntegerFeature("SensorHeight", height);
+    addIntegerFeature("SensorWidth", width);
+    addStringFeature("DeviceModelName", "Vantrel P-1300");
+    addStringFeature("DeviceSerialNumber", "VT0042");
+    addBooleanFeature("DefectMaskEnable", false);
+    if (!sensorType.empty())
+    {
+        addEnumFeature("SensorType", {sensorType}, sensorType);
+    }
+    // Only the mask switch is the camera's to change; the rest it reports.
+    for (const std::string& name : features().names())
+    {
+        setWritable(name, name == "DefectMaskEnable");
+    }
     m_files[UserFile] = FlashFile{{}, VALID};
     m_files[FactoryFile] = FlashFile{{}, VALID};
 }
@@ -98,17 +96,6 @@ void FakeVantrelCamera::setPollsUntilDone(unsigned polls)
     m_pollsUntilDone = std::max(polls, 1u);
 }
 
-void FakeVantrelCamera::removeFeature(const std::string& name)
-{
-    m_integers.erase(name);
-    m_strings.erase(name);
-    m_booleans.erase(name);
-    if (name == "SensorType")
-    {
-        m_sensorType.clear();
-    }
-}
-
 FakeVantrelCamera::Faults& FakeVantrelCamera::faults()
 {
     return m_faults;
@@ -139,25 +126,10 @@ std::vector<std::vector<std::uint8_t>> FakeVantrelCamera::rawUploadPackets() con
     return m_rawUploadPackets;
 }
 
-bool FakeVantrelCamera::booleanValue(const std::string& name) const
-{
-    return m_booleans.at(name);
-}
-
 FakeVantrelCamera::FlashFile* FakeVantrelCamera::selected()
 {
     const auto found = m_files.find(m_selectedId);
     return found == m_files.end() ? nullptr : &found->second;
-}
-
-void FakeVantrelCamera::requireFeature(const std::string& name) const
-{
-    const bool known = m_integers.count(name) || m_strings.count(name) || m_booleans.count(name)
-                       || (name == "SensorType" && !m_sensorType.empty());
-    if (!known)
-    {
-        unknownFeature(name);
-    }
 }
 
 std::uint32_t FakeVantrelCamera::readStatus()
@@ -254,166 +226,6 @@ void FakeVantrelCamera::receivePacket(const std::vector<std::uint8_t>& bytes)
     }
 }
 
-bool FakeVantrelCamera::IsOpen()
-{
-    return true;
-}
-
-std::vector<std::string> FakeVantrelCamera::GetAvailableFeatures()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : m_integers)
-    {
-        names.push_back(entry.first);
-    }
-    for (const auto& entry : m_strings)
-    {
-        names.push_back(entry.first);
-    }
-    for (const auto& entry : m_booleans)
-    {
-        names.push_back(entry.first);
-    }
-    if (!m_sensorType.empty())
-    {
-        names.push_back("SensorType");
-    }
-    return names;
-}
-
-QRV::DPC::FeatureType FakeVantrelCamera::GetFeatureType(const std::string& name)
-{
-    requireFeature(name);
-    if (m_integers.count(name))
-    {
-        return QRV::DPC::FeatureType::Integer;
-    }
-    if (m_strings.count(name))
-    {
-        return QRV::DPC::FeatureType::String;
-    }
-    if (m_booleans.count(name))
-    {
-        return QRV::DPC::FeatureType::Boolean;
-    }
-    return QRV::DPC::FeatureType::Enumeration;
-}
-
-void FakeVantrelCamera::SetFeatureBooleanValue(const std::string& name, bool value)
-{
-    requireFeature(name);
-    m_booleans.at(name) = value;
-}
-
-bool FakeVantrelCamera::GetFeatureBooleanValue(const std::string& name)
-{
-    requireFeature(name);
-    return m_booleans.at(name);
-}
-
-void FakeVantrelCamera::SetFeatureIntegerValue(const std::string& name, std::int64_t)
-{
-    notOffered(name);
-}
-
-std::int64_t FakeVantrelCamera::GetFeatureIntegerValue(const std::string& name)
-{
-    requireFeature(name);
-    return m_integers.at(name);
-}
-
-std::int64_t FakeVantrelCamera::GetFeatureIntegerMin(const std::string& name)
-{
-    notOffered(name);
-}
-
-std::int64_t FakeVantrelCamera::GetFeatureIntegerMax(const std::string& name)
-{
-    notOffered(name);
-}
-
-std::int64_t FakeVantrelCamera::GetFeatureIntegerIncrement(const std::string& name)
-{
-    notOffered(name);
-}
-
-void FakeVantrelCamera::SetFeatureDoubleValue(const std::string& name, double)
-{
-    notOffered(name);
-}
-
-double FakeVantrelCamera::GetFeatureDoubleValue(const std::string& name)
-{
-    notOffered(name);
-}
-
-double FakeVantrelCamera::GetFeatureDoubleMin(const std::string& name)
-{
-    notOffered(name);
-}
-
-double FakeVantrelCamera::GetFeatureDoubleMax(const std::string& name)
-{
-    notOffered(name);
-}
-
-double FakeVantrelCamera::GetFeatureDoubleIncrement(const std::string& name)
-{
-    notOffered(name);
-}
-
-std::string FakeVantrelCamera::GetFeatureStringValue(const std::string& name)
-{
-    requireFeature(name);
-    return m_strings.at(name);
-}
-
-void FakeVantrelCamera::SetFeatureStringValue(const std::string& name, std::string)
-{
-    notOffered(name);
-}
-
-void FakeVantrelCamera::SetFeatureEnumValue(const std::string& name, std::string)
-{
-    notOffered(name);
-}
-
-std::string FakeVantrelCamera::GetFeatureEnumValue(const std::string& name)
-{
-    if (name != "SensorType" || m_sensorType.empty())
-    {
-        unknownFeature(name);
-    }
-    return m_sensorType;
-}
-
-std::vector<std::string> FakeVantrelCamera::GetFeatureEnumValues(const std::string& name)
-{
-    notOffered(name);
-}
-
-bool FakeVantrelCamera::IsEnumEntryAvailable(const std::string& name, const std::string&)
-{
-    notOffered(name);
-}
-
-void FakeVantrelCamera::RunFeatureCommand(const std::string& name)
-{
-    notOffered(name);
-}
-
-bool FakeVantrelCamera::IsFeatureReadable(const std::string& name)
-{
-    requireFeature(name);
-    return true;
-}
-
-bool FakeVantrelCamera::IsFeatureWritable(const std::string& name)
-{
-    requireFeature(name);
-    return m_booleans.count(name) != 0;
-}
-
 std::uint32_t FakeVantrelCamera::ReadRegisterLumraLegacy(const std::uint64_t& address)
 {
     switch (address)
@@ -489,21 +301,6 @@ void FakeVantrelCamera::WriteMemory(const std::uint64_t& address, const std::vec
         sdkFailure(boost::format("Error writing memory %1$#x.") % address, LmrErrorInvalidAccess);
     }
     receivePacket(bytes);
-}
-
-bool FakeVantrelCamera::IsFileAccessSupported()
-{
-    return false;
-}
-
-std::vector<boost::shared_ptr<QRV::DPC::FileInterface>> FakeVantrelCamera::GetFiles()
-{
-    throw QRV::System::Exception("File Access is not supported.", true);
-}
-
-boost::shared_ptr<QRV::DPC::FileInterface> FakeVantrelCamera::GetFile(const std::string&)
-{
-    return {};
 }
 
 } // namespace TarvelloTest

@@ -1,7 +1,7 @@
 #ifndef TESTS_DPAL_FAKEVANTRELCAMERA_H
 #define TESTS_DPAL_FAKEVANTRELCAMERA_H
 
-#include "DefectPixelAbstractionLayer/Source/CameraAbstraction.h"
+#include "tests/DefectPixelAbstractionLayer/FakeFeatureCamera.h"
 
 #include <cstdint>
 #include <map>
@@ -14,7 +14,7 @@ namespace TarvelloTest {
 // 32-bit registers and two transfer windows, a file state machine that moves on status reads
 // (never on the clock), and faults that tests switch on. Camera access failures throw
 // QRV::FeatureHelper::Exception.
-class FakeVantrelCamera : public QRV::DPC::CameraAbstraction
+class FakeVantrelCamera : public FakeFeatureCamera
 {
 public:
     static constexpr std::uint64_t ControlsInquiry1 = 0x14000;
@@ -68,7 +68,6 @@ public:
     void setFlashFileAccess(bool inquiryBit, bool fileSystem);
     // Status reads that an erase or the processing of an upload takes until its end state.
     void setPollsUntilDone(unsigned polls);
-    void removeFeature(const std::string& name);
     Faults& faults();
 
     std::vector<std::uint32_t> commands() const;
@@ -76,39 +75,11 @@ public:
     std::vector<Packet> uploadPackets() const;
     std::vector<Packet> downloadPackets() const;
     std::vector<std::vector<std::uint8_t>> rawUploadPackets() const;
-    bool booleanValue(const std::string& name) const;
 
-    bool IsOpen() override;
-    std::vector<std::string> GetAvailableFeatures() override;
-    QRV::DPC::FeatureType GetFeatureType(const std::string& name) override;
-    void SetFeatureBooleanValue(const std::string& name, bool value) override;
-    bool GetFeatureBooleanValue(const std::string& name) override;
-    void SetFeatureIntegerValue(const std::string& name, std::int64_t value) override;
-    std::int64_t GetFeatureIntegerValue(const std::string& name) override;
-    std::int64_t GetFeatureIntegerMin(const std::string& name) override;
-    std::int64_t GetFeatureIntegerMax(const std::string& name) override;
-    std::int64_t GetFeatureIntegerIncrement(const std::string& name) override;
-    void SetFeatureDoubleValue(const std::string& name, double value) override;
-    double GetFeatureDoubleValue(const std::string& name) override;
-    double GetFeatureDoubleMin(const std::string& name) override;
-    double GetFeatureDoubleMax(const std::string& name) override;
-    double GetFeatureDoubleIncrement(const std::string& name) override;
-    std::string GetFeatureStringValue(const std::string& name) override;
-    void SetFeatureStringValue(const std::string& name, std::string value) override;
-    void SetFeatureEnumValue(const std::string& name, std::string entry) override;
-    std::string GetFeatureEnumValue(const std::string& name) override;
-    std::vector<std::string> GetFeatureEnumValues(const std::string& name) override;
-    bool IsEnumEntryAvailable(const std::string& name, const std::string& entry) override;
-    void RunFeatureCommand(const std::string& name) override;
-    bool IsFeatureReadable(const std::string& name) override;
-    bool IsFeatureWritable(const std::string& name) override;
     std::uint32_t ReadRegisterLumraLegacy(const std::uint64_t& address) override;
     void WriteRegisterLumraLegacy(const std::uint64_t& address, std::uint32_t value) override;
     void ReadMemory(const std::uint64_t& address, std::vector<std::uint8_t>& bytes) override;
     void WriteMemory(const std::uint64_t& address, const std::vector<std::uint8_t>& bytes) override;
-    bool IsFileAccessSupported() override;
-    std::vector<boost::shared_ptr<QRV::DPC::FileInterface>> GetFiles() override;
-    boost::shared_ptr<QRV::DPC::FileInterface> GetFile(const std::string& name) override;
 
 private:
     struct FlashFile
@@ -118,15 +89,9 @@ private:
     };
 
     FlashFile* selected();
-    void requireFeature(const std::string& name) const;
     std::uint32_t readStatus();
     void runCommand(std::uint32_t command);
     void receivePacket(const std::vector<std::uint8_t>& bytes);
-
-    std::map<std::string, std::int64_t> m_integers;
-    std::map<std::string, std::string> m_strings;
-    std::map<std::string, bool> m_booleans;
-    std::string m_sensorType;
 
     std::map<std::uint64_t, FlashFile> m_files;
     std::uint64_t m_selectedId = 0;
