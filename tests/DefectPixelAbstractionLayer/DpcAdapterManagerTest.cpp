@@ -14,6 +14,7 @@
 #include <boost/pointer_cast.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace QRV::DPC;
@@ -184,5 +185,34 @@ TEST(DpcAdapterManagerTest, EveryAdapterRefusesRestore)
         auto set = boost::make_shared<CorrectionSet>("User");
         EXPECT_FALSE(adapter->IsRestoreFactorySettingsAvailable(set));
         EXPECT_THROW(adapter->RestoreFactorySettings(set), QRV::System::Exception);
+    }
+}
+
+TEST(DpcAdapterManagerTest, EveryKeyOfTheTableSelectsItsFamily)
+{
+    const std::vector<std::pair<std::string, Kind>> rows = {
+        {"Keldo G-1708", Kind::EstablishedGigE}, {"Keldo G-2116", Kind::EstablishedGigE},
+        {"Keldo G-2583", Kind::EstablishedGigE}, {"Keldo G-311", Kind::EstablishedGigE},
+        {"Keldo G-317", Kind::EstablishedGigE},  {"Keldo G-452", Kind::EstablishedGigE},
+        {"ORBENO", Kind::Orbeno},                {"Quorral Pro", Kind::QuorralPro},
+        {"Tuvo G-046", Kind::EstablishedGigE},   {"Tuvo G-157", Kind::EstablishedGigE},
+        {"Tuvo G-268", Kind::EstablishedGigE},   {"Tuvo G-579", Kind::EstablishedGigE},
+        {"Tuvo U", Kind::TuvoU},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.first);
+        auto byModel = makeCamera(boost::none, row.first, {"DefectMaskEnable"});
+        EXPECT_TRUE(DpcAdapterManager::IsCompatible(byModel));
+        EXPECT_EQ(row.second, kindOf(DpcAdapterManager::GetCompatibleDpcAdapter(byModel)));
+        auto byFamily = makeCamera(row.first, std::string("unlisted"), {"DefectMaskEnable"});
+        EXPECT_TRUE(DpcAdapterManager::IsCompatible(byFamily));
+        EXPECT_EQ(row.second, kindOf(DpcAdapterManager::GetCompatibleDpcAdapter(byFamily)));
+    }
+    // Near misses of the keys match no row.
+    for (const char* name : {"Keldo G-31", "Tuvo G-15", "Quorral", "Tuvo  U", "ORBEN"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(DpcAdapterManager::IsCompatible(makeCamera(boost::none, std::string(name))));
     }
 }

@@ -12,6 +12,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -329,6 +330,45 @@ TEST_F(VantrelAdapterTest, FirmwareErrorsFailTheWriteAndAreCleared)
         EXPECT_EQ(fake->flashFileStatus(FakeVantrelCamera::UserFile), entry.statusAfter);
         EXPECT_EQ(fake->commands(), entry.commands);
     }
+}
+
+namespace {
+
+// Once an upload has started, the file system reports a status that no upload passes through.
+class UnavailableAfterUploadCamera : public FakeVantrelCamera
+{
+public:
+    UnavailableAfterUploadCamera()
+        : FakeVantrelCamera("Mono", 64, 48, PRIVILEGE)
+    {
+    }
+
+    std::uint32_t ReadRegisterLumraLegacy(const std::uint64_t& address) override
+    {
+        const std::vector<std::uint32_t> sent = commands();
+        const bool started = std::find(sent.begin(), sent.end(), START_UPLOAD) != sent.end();
+        if (address == FlashFileStatus && started)
+        {
+            return 0xE0000000;
+        }
+        return FakeVantrelCamera::ReadRegisterLumraLegacy(address);
+    }
+};
+
+} // namespace
+
+TEST_F(VantrelAdapterTest, UnexpectedStatusFailsTheUpload)
+{
+    fake = new UnavailableAfterUploadCamera;
+    camera = boost::shared_ptr<CameraAbstraction>(fake);
+    fake->setFlashFile(FakeVantrelCamera::UserFile, storedFile, VALID);
+    const auto adapter = makeAdapter();
+    waits.clear();
+    EXPECT_EQ(failureOf([&] { adapter->WriteCorrectionSet(set, pixels({{10, 3}})); }),
+              "Flash Upload command failed. Flash File Status invalid.");
+    EXPECT_EQ(fake->commands(), (std::vector<std::uint32_t>{PRIVILEGE, ERASE, PRIVILEGE, START_UPLOAD}));
+    // Two polls of the erase, then one of the upload that ends it.
+    EXPECT_EQ(waits.size(), 3u);
 }
 
 TEST_F(VantrelAdapterTest, PollingGivesUpAfterItsTimeLimit)
