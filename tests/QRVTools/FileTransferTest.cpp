@@ -380,3 +380,46 @@ TEST_F(FileTransferTest, OpenCloseDeleteAndTheDestructor)
     EXPECT_EQ("Could not select file open mode \"Read\".", caught.message);
     EXPECT_EQ(LmrErrorTimeout, caught.code);
 }
+
+TEST_F(FileTransferTest, ZeroBytesStillSelectTheFileTheOperationAndOffsetZero)
+{
+    const FilePtr file = OpenFile({MakeFile("P", Bytes(20)), MakeFile("Q", Bytes(20))}, "P", "Write");
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetEnum("FileSelector", "Q"));
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetEnum("FileOperationSelector", "Read"));
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetInteger("FileAccessOffset", 7));
+    LmrApi::Virtual::ClearCallLog();
+    file->Write(nullptr, 0, TaskObserverPtr());
+    EXPECT_EQ(std::vector<std::string>{"P"}, Logged("FileSelector", "SetValue"));
+    EXPECT_EQ(std::vector<std::string>{"Write"}, Logged("FileOperationSelector", "SetValue"));
+    EXPECT_EQ(std::vector<std::string>{"0"}, Logged("FileAccessOffset", "SetValue"));
+    EXPECT_TRUE(Logged("FileOperationExecute", "RunCommand").empty());
+}
+
+TEST_F(FileTransferTest, AppendProgressCountsOnlyTheAppendedBytes)
+{
+    const FilePtr file = OpenFile({MakeFile("P")}, "P", "Write", 1, 512);
+    file->Write(Bytes(100), TaskObserverPtr());
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetIntegerRange("FileAccessLength", 1, 4));
+    const boost::shared_ptr<RecordingObserver> observer(new RecordingObserver);
+    LmrApi::Virtual::ClearCallLog();
+    file->Append(Bytes(6, 200), observer);
+    EXPECT_EQ((std::vector<std::string>{"4", "2"}), Logged("FileAccessLength", "SetValue"));
+    ExpectProgress({0.0, 4.0 / 6.0, 1.0}, *observer);
+    // The offset check after each chunk compares with 104 and 106, so reaching here means both matched.
+    EXPECT_EQ(106, file->GetSize());
+}
+
+TEST_F(FileTransferTest, NegativeFileSizeIsRefusedBeforeAnyTransfer)
+{
+    const FilePtr file = OpenFile({MakeFile("P", Bytes(10))}, "P", "Read");
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetIntegerRange("FileSize", -100, 100));
+    ASSERT_EQ(LmrErrorSuccess, Device().Features().SetInteger("FileSize", -5));
+    LmrApi::Virtual::ClearCallLog();
+    EXPECT_EQ("Invalid file size found.", CatchError([&] { file->GetSize(); }).message);
+    std::vector<std::uint8_t> kept = {7};
+    EXPECT_EQ("Invalid file size found.", CatchError([&] { file->Read(kept, TaskObserverPtr()); }).message);
+    EXPECT_EQ(std::vector<std::uint8_t>{7}, kept);
+    EXPECT_EQ("Invalid file size found.", CatchError([&] { file->Append(Bytes(3), TaskObserverPtr()); }).message);
+    EXPECT_TRUE(Logged("FileOperationExecute", "RunCommand").empty());
+    EXPECT_TRUE(Logged("FileAccessBuffer", "SetValue").empty());
+}
