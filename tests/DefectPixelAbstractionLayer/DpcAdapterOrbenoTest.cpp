@@ -328,6 +328,49 @@ TEST_F(OrbenoAdapterTest, ListsTheSetsInTheCamerasOrderAfterTheSelectorStep)
     EXPECT_TRUE(orbeno->IsCorrectionSetReadable(sets[0]));
 }
 
+TEST_F(OrbenoAdapterTest, TheControllersListingReadsEachSetWithoutSelectingIt)
+{
+    DpcAdapterPtr orbeno = adapter();
+    orbeno->GetSensorWidth();
+    orbeno->GetSensorHeight();
+    std::vector<std::string> expected = {SELECTOR_TO_DPC, "GetFeatureEnumValues:CorrectionSet"};
+    for (const CorrectionSetPtr& listed : orbeno->GetAvailableCorrectionSetsWithMetadata())
+    {
+        const std::string name = listed->getName();
+        orbeno->IsCorrectionSetWritable(listed);
+        orbeno->IsCorrectionSetAvailable(listed);
+        orbeno->IsCorrectionSetReadable(listed);
+        orbeno->IsCorrectionSetEnabled(listed);
+        orbeno->IsRestoreFactorySettingsAvailable(listed);
+        const std::vector<std::string> perSet = {"GetFiles",
+                                                 "IsWritable:DefectPixelCorrection" + name,
+                                                 SELECTOR_TO_DPC,
+                                                 "IsEnumEntryAvailable:CorrectionSet=" + name,
+                                                 "GetFeatureEnumValue:CorrectionSet",
+                                                 "GetFeatureEnumValue:CorrectionMode"};
+        expected.insert(expected.end(), perSet.begin(), perSet.end());
+    }
+    EXPECT_EQ(expected, fake->calls());
+    EXPECT_EQ("Preset", fake->enumValue("CorrectionSet"));
+}
+
+TEST_F(OrbenoAdapterTest, SetsOfOneAdapterNameTheSameCameraSetToAnother)
+{
+    DpcAdapterPtr first = adapter();
+    DpcAdapterPtr second = adapter();
+    const CorrectionSetList firstSets = first->GetAvailableCorrectionSets();
+    const CorrectionSetList secondSets = second->GetAvailableCorrectionSets();
+    ASSERT_EQ(2u, firstSets.size());
+    ASSERT_EQ(2u, secondSets.size());
+    EXPECT_NE(firstSets[1], secondSets[1]);
+    EXPECT_EQ(firstSets[1]->getName(), secondSets[1]->getName());
+
+    second->WriteCorrectionSet(firstSets[1], exampleDefects());
+    EXPECT_EQ("P(5,10) PR(20,10,5) P(3,40) ", describe(first->ReadCorrectionSet(secondSets[1])));
+    first->SetCorrectionSetEnabled(secondSets[1], true);
+    EXPECT_TRUE(second->IsCorrectionSetEnabled(firstSets[1]));
+}
+
 TEST_F(OrbenoAdapterTest, GetsAndSetsTheDefaultSet)
 {
     DpcAdapterPtr orbeno = adapter();

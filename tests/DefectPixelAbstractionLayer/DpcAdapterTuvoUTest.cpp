@@ -257,6 +257,57 @@ TEST_F(TuvoUAdapterTest, EnablingAndTheEnabledCheckWorkOnTheSelectedSet)
     EXPECT_FALSE(tuvo->IsCorrectionSetEnabled(set("User")));
 }
 
+TEST_F(TuvoUAdapterTest, EverySetIsWritableAndAvailableWhateverTheEnumerationSays)
+{
+    fake->setEntryAvailable("CorrectionSetSelector", "User", false);
+    DpcAdapterPtr tuvo = adapter();
+    for (const std::string& name : std::vector<std::string>{"User", "Factory", "Unknown"})
+    {
+        EXPECT_TRUE(tuvo->IsCorrectionSetWritable(set(name))) << name;
+        EXPECT_TRUE(tuvo->IsCorrectionSetAvailable(set(name))) << name;
+    }
+    EXPECT_TRUE(fake->calls().empty());
+}
+
+TEST_F(TuvoUAdapterTest, TheControllersListingSelectsEachSetInTurnAndLeavesTheLastSelected)
+{
+    DpcAdapterPtr tuvo = adapter();
+    tuvo->GetSensorWidth();
+    tuvo->GetSensorHeight();
+    std::vector<std::string> expected = {SELECTOR_TO_DPC, "GetFeatureEnumValues:CorrectionSetSelector"};
+    for (const CorrectionSetPtr& listed : tuvo->GetAvailableCorrectionSetsWithMetadata())
+    {
+        tuvo->IsCorrectionSetWritable(listed);
+        tuvo->IsCorrectionSetAvailable(listed);
+        tuvo->IsCorrectionSetReadable(listed);
+        tuvo->IsCorrectionSetEnabled(listed);
+        tuvo->IsRestoreFactorySettingsAvailable(listed);
+        const std::vector<std::string> perSet = {SELECTOR_TO_DPC, selects(listed->getName()),
+                                                 "GetFeatureEnumValue:CorrectionMode"};
+        expected.insert(expected.end(), perSet.begin(), perSet.end());
+    }
+    EXPECT_EQ(expected, fake->calls());
+    EXPECT_EQ("User", fake->enumValue("CorrectionSetSelector"));
+}
+
+TEST_F(TuvoUAdapterTest, SetsOfOneAdapterNameTheSameCameraSetToAnother)
+{
+    DpcAdapterPtr first = adapter();
+    DpcAdapterPtr second = adapter();
+    const CorrectionSetList firstSets = first->GetAvailableCorrectionSets();
+    const CorrectionSetList secondSets = second->GetAvailableCorrectionSets();
+    ASSERT_EQ(2u, firstSets.size());
+    ASSERT_EQ(2u, secondSets.size());
+    EXPECT_NE(firstSets[1], secondSets[1]);
+    EXPECT_EQ(firstSets[1]->getName(), secondSets[1]->getName());
+
+    second->WriteCorrectionSet(firstSets[1], exampleDefects());
+    EXPECT_EQ("P(5,10) PR(20,10,5) P(3,40) ", describe(first->ReadCorrectionSet(secondSets[1])));
+    first->SetCorrectionSetEnabled(secondSets[1], true);
+    EXPECT_TRUE(second->IsCorrectionSetEnabled(firstSets[1]));
+    EXPECT_FALSE(second->IsCorrectionSetEnabled(firstSets[0]));
+}
+
 TEST_F(TuvoUAdapterTest, AnUnreadableModeFailsTheEnabledCheckWithTheSetName)
 {
     fake->failOperation("GetFeatureEnumValue:CorrectionMode", LmrErrorTransportLayer);
