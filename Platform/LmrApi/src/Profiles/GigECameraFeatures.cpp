@@ -35,6 +35,8 @@ void AddGigECameraFeatures(CameraProfile& profile, const std::string& family, co
     acquisition.exposureMaximum = 60000000.0;
     acquisition.gainMaximum = 32.0;
     AddAcquisitionFeatures(profile, acquisition);
+    // GigE streams negotiate their packet size before they start.
+    profile.streams = {StreamProfile::WithPacketSizeAdjust()};
 }
 
 std::vector<std::uint8_t> BigEndian32(std::uint32_t value)
