@@ -1,11 +1,10 @@
 #include <LmrApi/Profiles/OrbenoProfile.h>
 
+#include "Profiles/CorrectionSetCameraFeatures.h"
 #include "Profiles/DefectWords.h"
 #include "Profiles/OrbenoFirmware.h"
 
-#include <LmrApi/Profiles/FamilySensor.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
-#include <LmrApi/Virtual/SensorOptions.h>
 
 #include <algorithm>
 #include <memory>
@@ -109,23 +108,7 @@ std::vector<std::uint8_t> EncodeOrbenoDefectFile(const std::vector<PixelRun>& de
 CameraProfile MakeOrbenoProfile(const OrbenoOptions& options)
 {
     CameraProfile profile;
-    profile.id = options.id;
-    profile.name = options.name;
-    profile.model = options.model;
-    profile.serialNumber = options.serialNumber;
-    profile.AddFeature(FeatureProfile::String("DeviceFamilyName", "ORBENO")).ReadOnly();
-    profile.AddFeature(FeatureProfile::String("DeviceModelName", options.model)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("SensorWidth", options.sensorWidth, 1, 65535)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("SensorHeight", options.sensorHeight, 1, 65535)).ReadOnly();
-    if (options.reverseX)
-        profile.AddFeature(FeatureProfile::Boolean("ReverseX", false));
-    if (options.reverseY)
-        profile.AddFeature(FeatureProfile::Boolean("ReverseY", false));
-    profile.AddFeature(
-        FeatureProfile::Enumeration("CorrectionSelector", {"DefectPixelCorrection", "FixedPatternNoiseCorrection"}));
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionSet", {"Preset", "User"}, "Preset"));
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionSetDefault", {"Preset", "User"}, "Preset")).Persistent();
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionMode", {"Off", "On"}, "Off"));
+    AddCorrectionSetCameraFeatures(profile, options, "ORBENO", "CorrectionSet", {"Preset", "User"});
 
     const std::uint32_t width = static_cast<std::uint32_t>(options.sensorWidth);
     const std::uint32_t height = static_cast<std::uint32_t>(options.sensorHeight);
@@ -135,11 +118,7 @@ CameraProfile MakeOrbenoProfile(const OrbenoOptions& options)
                    File("DefectPixelCorrectionUser", options.setFileCapacity, true),
                    File("UserSetData", 1024, true)};
     AddFileAccessFeatures(profile, files);
-    SensorOptions acquisition;
-    acquisition.sensor = MakeFamilySensor(static_cast<std::uint32_t>(options.sensorWidth),
-                                          static_cast<std::uint32_t>(options.sensorHeight), options.factoryDefects);
-    acquisition.pixelFormats = options.pixelFormats;
-    AddAcquisitionFeatures(profile, acquisition);
+    AddFamilyAcquisitionFeatures(profile, options);
     profile.firmware = std::make_shared<OrbenoFirmware>();
     return profile;
 }

@@ -1,11 +1,10 @@
 #include <LmrApi/Profiles/TuvoUProfile.h>
 
+#include "Profiles/CorrectionSetCameraFeatures.h"
 #include "Profiles/DefectWords.h"
 #include "Profiles/TuvoUFirmware.h"
 
-#include <LmrApi/Profiles/FamilySensor.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
-#include <LmrApi/Virtual/SensorOptions.h>
 
 #include <algorithm>
 #include <memory>
@@ -87,24 +86,7 @@ std::vector<std::uint8_t> EncodeTuvoUDefectFile(const std::vector<PixelRun>& def
 CameraProfile MakeTuvoUProfile(const TuvoUOptions& options)
 {
     CameraProfile profile;
-    profile.id = options.id;
-    profile.name = options.name;
-    profile.model = options.model;
-    profile.serialNumber = options.serialNumber;
-    profile.AddFeature(FeatureProfile::String("DeviceFamilyName", "Tuvo U")).ReadOnly();
-    profile.AddFeature(FeatureProfile::String("DeviceModelName", options.model)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("SensorWidth", options.sensorWidth, 1, 65535)).ReadOnly();
-    profile.AddFeature(FeatureProfile::Integer("SensorHeight", options.sensorHeight, 1, 65535)).ReadOnly();
-    if (options.reverseX)
-        profile.AddFeature(FeatureProfile::Boolean("ReverseX", false));
-    if (options.reverseY)
-        profile.AddFeature(FeatureProfile::Boolean("ReverseY", false));
-    profile.AddFeature(
-        FeatureProfile::Enumeration("CorrectionSelector", {"DefectPixelCorrection", "FixedPatternNoiseCorrection"}));
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionSetSelector", {"Factory", "User"}, "Factory"));
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionSetDefault", {"Factory", "User"}, "Factory"))
-        .Persistent();
-    profile.AddFeature(FeatureProfile::Enumeration("CorrectionMode", {"Off", "On"}, "Off"));
+    AddCorrectionSetCameraFeatures(profile, options, "Tuvo U", "CorrectionSetSelector", {"Factory", "User"});
 
     const std::vector<std::uint8_t> factory = EncodeTuvoUDefectFile(
         options.factoryDefects, static_cast<std::uint32_t>(options.sensorWidth),
@@ -114,11 +96,7 @@ CameraProfile MakeTuvoUProfile(const TuvoUOptions& options)
                    File(TuvoUFirmware::StorageFile("Factory"), options.setFileCapacity, factory),
                    File(TuvoUFirmware::StorageFile("User"), options.setFileCapacity)};
     AddFileAccessFeatures(profile, files);
-    SensorOptions acquisition;
-    acquisition.sensor = MakeFamilySensor(static_cast<std::uint32_t>(options.sensorWidth),
-                                          static_cast<std::uint32_t>(options.sensorHeight), options.factoryDefects);
-    acquisition.pixelFormats = options.pixelFormats;
-    AddAcquisitionFeatures(profile, acquisition);
+    AddFamilyAcquisitionFeatures(profile, options);
     // The storage of the sets stays inside the camera: no FileSelector entry reaches it.
     std::vector<EnumEntryProfile>& entries = profile.FindFeature("FileSelector")->entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
