@@ -247,6 +247,8 @@ bool DpcAdapterOrbeno::IsCorrectionSetAvailable(const boost::shared_ptr<Correcti
 void DpcAdapterOrbeno::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
                                           const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
+    // Before the writable check, whose file look-up already runs file operations on the camera.
+    SensorBounds(sensorWidth, sensorHeight).requireAll(defects);
     if (!IsCorrectionSetWritable(set))
     {
         throw System::Exception("The given correction set cannot be overwritten", true);

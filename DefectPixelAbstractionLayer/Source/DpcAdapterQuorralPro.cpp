@@ -350,7 +350,10 @@ SensorDefectList DpcAdapterQuorralPro::ReadCorrectionSet(const CorrectionSetPtr&
 {
     Bytes bytes;
     getCorrectionSetRawData(set, bytes, 0);
-    return DPC::getSensorDefectsListFromRawData(bytes);
+    // The file's 14-bit coordinates can name pixels off this sensor; such a set is damaged, not partly usable.
+    SensorDefectList defects = DPC::getSensorDefectsListFromRawData(bytes);
+    SensorBounds(m_sensorWidth, m_sensorHeight).requireAll(defects);
+    return defects;
 }
 
 bool DpcAdapterQuorralPro::IsCorrectionSetWritable(const CorrectionSetPtr& set)
