@@ -385,12 +385,11 @@ bool DpcAdapterEstablishedGigE::IsSpaceSufficient(const boost::shared_ptr<Correc
 bool DpcAdapterEstablishedGigE::IsCorrectionSetValid(const boost::shared_ptr<CorrectionSet>&,
                                                      const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
-    return std::all_of(defects.begin(), defects.end(),
-                       [this](const boost::shared_ptr<SensorDefect>& defect) {
-                           return std::find(m_supportedSensorDefects.begin(), m_supportedSensorDefects.end(),
-                                            defect->GetSensorDefectType()) != m_supportedSensorDefects.end();
-                       })
-           && SensorBounds(m_sensorWidth, m_sensorHeight).containsAll(defects);
+    const bool supported = std::all_of(defects.begin(), defects.end(), [this](const boost::shared_ptr<SensorDefect>& defect) {
+        return std::find(m_supportedSensorDefects.begin(), m_supportedSensorDefects.end(),
+                         defect->GetSensorDefectType()) != m_supportedSensorDefects.end();
+    });
+    return supported && SensorBounds(m_sensorWidth, m_sensorHeight).containsAll(defects);
 }
 
 void DpcAdapterEstablishedGigE::RestoreFactorySettings(const boost::shared_ptr<CorrectionSet>&)
