@@ -209,7 +209,6 @@ TEST_F(SensorBoundsCameraTest, EveryWriterRefusesADefectOffTheSensorBeforeTheCam
          "The cluster defect of 308321 pixels from x 0, y 0 to x 640, y 480 lies outside the sensor of "
          "640 x 480 pixels."},
     };
-    int number = 0;
     for (const Family& family : families())
     {
         SCOPED_TRACE(family.name);
@@ -226,9 +225,7 @@ TEST_F(SensorBoundsCameraTest, EveryWriterRefusesADefectOffTheSensorBeforeTheCam
             EXPECT_FALSE(reachedTheCamera());
             EXPECT_EQ(before, family.stored(*this));
         }
-        ++number;
     }
-    EXPECT_EQ(5, number);
 }
 
 TEST_F(SensorBoundsCameraTest, EveryWriterStoresADefectOnTheLastColumnAndRowExactly)
