@@ -116,9 +116,10 @@ bool CamerasList::GetCameraCurrentAccess(int row)
     return HasRow(row) && camerasList[row]->access;
 }
 
-int CamerasList::rowCount(const QModelIndex&) const
+int CamerasList::rowCount(const QModelIndex& parent) const
 {
-    return camerasList.size();
+    // Rows have no children; a count under a row would make a view look for them forever.
+    return parent.isValid() ? 0 : camerasList.size();
 }
 
 QVariant CamerasList::data(const QModelIndex& index, int role) const
