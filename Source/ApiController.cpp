@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -215,8 +214,8 @@ std::string ApiController::ErrorCodeToMessage(LmrErrorType code) const
 std::string ApiController::GetVersion() const
 {
     LmrVersionInfo version;
-    const LmrErrorType result = lmrSystem.QueryVersion(version);
-    if (result != LmrErrorSuccess)
-        throw std::runtime_error("Cannot query the SDK version: " + LmrApi::Examples::ErrorCodeToMessage(result));
+    // The version only fills the About text; an SDK that cannot tell it must not stop the application.
+    if (lmrSystem.QueryVersion(version) != LmrErrorSuccess)
+        return std::string();
     return std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.patch);
 }

@@ -14,7 +14,7 @@ class InterfaceObserver;
 
 // The camera controller's thin layer over the SDK: start-up and shut-down, the maker's transport layers and
 // their cameras, one open camera and its continuous acquisition, and the three SDK observers. Every SDK
-// failure comes back as the SDK's code; only GetVersion throws. Takes no lock of its own.
+// failure comes back as the SDK's code. Takes no lock of its own.
 class ApiController
 {
 public:
@@ -49,7 +49,7 @@ public:
     InterfaceObserver* GetInterfaceListObserver();
 
     std::string ErrorCodeToMessage(LmrErrorType code) const;
-    // "major.minor.patch"; throws std::exception when the SDK cannot tell its version.
+    // "major.minor.patch"; empty when the SDK cannot tell its version.
     std::string GetVersion() const;
 
 private:

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <stdexcept>
 
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
@@ -349,13 +348,13 @@ TEST_F(ApiControllerTest, TheFirstFailingPreparationStepEndsTheStart)
     }
 }
 
-TEST_F(ApiControllerTest, VersionTextAndItsFailure)
+TEST_F(ApiControllerTest, AFailingVersionQueryGivesAnEmptyText)
 {
-    EXPECT_THROW(controller.GetVersion(), std::exception) << "the SDK is not started";
+    EXPECT_EQ("", controller.GetVersion()) << "the SDK is not started";
     ASSERT_EQ(LmrErrorSuccess, controller.StartUp());
     EXPECT_EQ("1.4.0", controller.GetVersion());
     InjectFault(Fault::OnSystem("QueryVersion", LmrErrorInternalFault));
-    EXPECT_THROW(controller.GetVersion(), std::exception);
+    EXPECT_EQ("", controller.GetVersion());
     EXPECT_EQ("Not supported.", controller.ErrorCodeToMessage(LmrErrorNotSupported));
 }
 
