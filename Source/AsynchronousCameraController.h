@@ -15,10 +15,34 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <boost/shared_ptr.hpp>
+
+#include <QList>
+#include <QPoint>
+#include <QVector>
+
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "DefectPixelAbstractionLayer/Source/SensorDefect.h"
+#include "DefectPixelAbstractionLayer/Source/SensorDefectType.h"
+
+class CorrectionSetData;
+class DefectInfo;
+class TreeModel;
+
+namespace QRV {
+namespace DPC {
+class CameraAbstraction;
+class CorrectionSet;
+class DpcAdapter;
+} // namespace DPC
+} // namespace QRV
 
 class CustomListView;
 class ImageDoubleBuffer;
@@ -54,6 +78,43 @@ public:
 
     // Applies to the frames of the restarted (or next) stream.
     void SetDebayeringOnOff(bool on);
+
+    // Settings read-out for the settings panel, restore of the saved defaults, range read with clamping.
+    void SetCameraSettings();
+    void RestoreSettingsToDefault();
+    // Reads the float range into min and max and clamps value into it; false (value untouched) when the
+    // range cannot be read.
+    bool GetRange(std::shared_ptr<LmrApi::Feature>& feature, double& min, double& max, double& value);
+
+    // Automatic exposure and gain (AutoMode 0 Off, 1 Once, 2 Continuous) and the timers.
+    void SetExposureMode(int mode);
+    void SetGainMode(int mode);
+    void StopTimers();
+
+    // Correction sets of the selected camera.
+    void RestoreSetToDefault(QString name);
+    std::string GetDefaultCorrectionSet();
+    void SetDefaultCorrectionSet(const std::string& name);
+    bool IfCameraSupportDpc();
+    void GetAvaiableDefects(std::vector<int>& codes);
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> SetNewSensorDefects(
+        std::vector<QRV::DPC::SensorDefectType> kinds, const QVector<DefectInfo>& records);
+    int getSensorWidth();
+    int getSensorHeight();
+
+    // Queries and commands of the main window.
+    QPoint GetMaxWidthHeight();
+    void GetEntryCamerasSetup(std::vector<int>& codes, bool& dpcSupported, QPoint& maximumSize);
+    std::pair<double, double> GetExposureRange();
+    std::pair<double, double> GetGainRange();
+    double GetCurrentExposure();
+    double GetCurrentGain();
+    double GetCurrentTemperatureSetpointValue();
+    bool IsTemperatureControlAvailable();
+    QString GetCurrentPixelFormat();
+    std::string getCurrentCameraFamilyName();
+    bool SetOffReverseXY();
+    void ResetCamera();
 
     // Frame converters: the image must be a Format_RGB32 image of the frame's size, and data must hold the
     // whole frame in the converter's layout. Each pixel becomes an opaque grey of the sample's top 8 bits.
@@ -96,9 +157,29 @@ public slots:
     void StartStopAcquisition();
     void OnFrameReady(int status);
     void OnCameraListChanged(LmrApi::CameraPtr pCamera, LmrApi::UpdateTriggerType reason);
+    void GetCorrectionSets(QList<CorrectionSetData*>* correctionSetsList);
+    // The set as the camera holds it after the write. succeeded (when given) is true only when the list was
+    // stored and read back; every refusal and every error leaves it false.
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> WriteCorrectionSet(std::string correctionSetsName,
+                                                                              std::map<std::string, double> metadata,
+                                                                              TreeModel* pixelListModel,
+                                                                              bool* succeeded = nullptr);
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> ReadCorrectionSet(QString correctionSetsName,
+                                                                             TreeModel* pixelListModel);
+    void SetDpcOnOff(QString name);
+    void SetPixelFormat(QString pixelFormat);
+    void UpdateSliderFeatures(double value, int type);
+    void UpdateComboboxFeatures(const QString& value, int type);
+    void OnActivateSetpoint();
+    void SetNucModeValue(const QString& value);
+    QString GetVersion();
 
 private slots:
+    void ExposureSliderAutoChange();
+    void GainSliderAutoChange();
+    void MonitorExposureTimeAndTemperature();
     void UpdateCameraList();
+    void SetTemperatureSetpointActivateTimeout();
 
 private:
     // Signals of the list upkeep and of a stream start or stop, emitted only once no lock is held.
@@ -112,6 +193,34 @@ private:
 
     // Locks or unlocks the settings panel's controls after every start or stop of the stream.
     void CheckFeaturesWritable();
+
+    // Feature control helpers; camera is never null.
+    LmrApi::CameraPtr SelectedCamera();
+    bool FullCameraCheck();
+    void ReadSlider(const LmrApi::CameraPtr& camera, const char* name, int code, double* saved, bool* savedFlag);
+    void ReadAutoMode(const LmrApi::CameraPtr& camera, const char* name, bool exposure);
+    void ReadPixelFormats(const LmrApi::CameraPtr& camera);
+    void ReadTemperatureSettings(const LmrApi::CameraPtr& camera);
+    void ReadNucSettings(const LmrApi::CameraPtr& camera);
+    void ReadAvailableEntries(const LmrApi::CameraPtr& camera, const char* name, int code);
+    void SendSetpointValue(const LmrApi::CameraPtr& camera);
+    void SetAutoMode(const char* name, QTimer& timer, int mode);
+    void PollAutoMode(const char* modeName, const char* firstValue, const char* secondValue, int code);
+    void WritePendingExposure(const LmrApi::CameraPtr& camera);
+    void WatchTemperature(const LmrApi::CameraPtr& camera);
+    void SendActiveSetpoint(const LmrApi::CameraPtr& camera);
+
+    // Correction-set helpers: the wrapper and adapter of one operation, the set of a name.
+    using CorrectionSetPtr = boost::shared_ptr<QRV::DPC::CorrectionSet>;
+    using SensorDefectVector = std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>>;
+    boost::shared_ptr<QRV::DPC::CameraAbstraction> MakeCameraWrapper();
+    boost::shared_ptr<QRV::DPC::DpcAdapter> RequireAdapter(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    static CorrectionSetPtr FindSet(const std::vector<CorrectionSetPtr>& sets, const std::string& name);
+    bool PrepareSetOperation(boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    SensorDefectVector WriteSet(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera, const std::string& name,
+                                const std::map<std::string, double>& metadata, TreeModel* pixelListModel,
+                                bool& succeeded);
+    void ReportError(const QString& text);
 
     // Stream start and stop; the caller holds cameraListMutex.
     void StopAcquisitionLocked();
@@ -176,6 +285,16 @@ private:
     std::atomic<bool> pixmapPending;
     // Lives on the thread that made the controller (the GUI thread) and relays the new-image signal there.
     QObject pixmapRelay;
+
+    // Which saved defaults a read-out has filled: a default that was never read is never written back.
+    bool gammaDefaultSaved = false;
+    bool gainDefaultSaved = false;
+    bool blackLevelDefaultSaved = false;
+    // Each set-point activation waits for its own deadline; a wait inside a wait is refused.
+    std::atomic<bool> setpointActivationRunning{false};
+    unsigned setpointActivationGeneration = 0;
+    // The camera whose state lastTemperatureState is: a new camera starts without one.
+    std::weak_ptr<LmrApi::Camera> temperatureStateCamera;
 };
 
 #endif
