@@ -323,6 +323,7 @@ TEST_P(SdkFailureTable, EveryFailedCallEndsInAnErrorOrInTheCleanResult)
             log.push_back(call);
     const CameraState clean = State();
     ASSERT_FALSE(log.empty());
+    RecordProperty("calls", static_cast<int>(log.size()));
     ASSERT_TRUE(clean.openFiles.empty());
     if (KeepsTheCameraOnFailure() && GetParam().operation != Operation::List &&
         GetParam().operation != Operation::Read)
