@@ -1,0 +1,170 @@
+#include "CustomLabelView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+QPen makeMarkPen(const QColor& color)
+{
+    return QPen(QBrush(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
+CustomLabelView::CustomLabelView(QWidget* parent, int width, int height)
+    : QLabel(parent), labelWidth(width), labelHeight(height), framePen(makeMarkPen(Qt::red)),
+      cameraDefectPen(makeMarkPen(QColor(37, 171, 37))), newDefectPen(makeMarkPen(QColor(57, 130, 223)))
+{
+    setMouseTracking(true);
+    setAlignment(Qt::AlignCenter);
+    // The shown pixmap must not become the label's minimum size, or the panel could never shrink.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void CustomLabelView::ChangeRect(float x, float y, float w, float h)
+{
+    visibleRectX = x;
+    visibleRectY = y;
+    visibleRectWidth = w;
+    visibleRectHeight = h;
+}
+
+void CustomLabelView::UpdateScreenSizes(int width, int height)
+{
+    imageWidth = width;
+    imageHeight = height;
+}
+
+void CustomLabelView::UpdateScaleFactor()
+{
+    const QSize shown = shownSize.isEmpty() ? size() : shownSize;
+    // A zero scale means "unknown" and stops drawing; no division by zero.
+    scaleX = shown.width() > 0 ? imageWidth / shown.width() : 0;
+    scaleY = shown.height() > 0 ? imageHeight / shown.height() : 0;
+}
+
+void CustomLabelView::SetLabelSizes(int w, int h)
+{
+    labelWidth = w;
+    labelHeight = h;
+}
+
+void CustomLabelView::UpdatePixelList(QVector<DefectInfo> pixelList)
+{
+    this->pixelList = std::move(pixelList);
+}
+
+void CustomLabelView::SetPixmap(const QPixmap& pix)
+{
+    if (!isVisible())
+    {
+        pendingPixmap = pix;
+        return;
+    }
+    pendingPixmap = QPixmap();
+    Draw(pix);
+}
+
+void CustomLabelView::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (!pendingPixmap.isNull())
+    {
+        const QPixmap pix = pendingPixmap;
+        pendingPixmap = QPixmap();
+        Draw(pix);
+    }
+}
+
+void CustomLabelView::Draw(const QPixmap& pix)
+{
+    if (pix.isNull() || width() <= 0 || height() <= 0)
+    {
+        shownSize = QSize();
+        clear();
+        return;
+    }
+    QPixmap scaled = pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    shownSize = scaled.size();
+    {
+        QPainter painter(&scaled);
+        painter.setPen(framePen);
+        UpdateScaleFactor();
+        if (scaleX > 0 && scaleY > 0)
+        {
+            painter.drawRect(static_cast<int>(visibleRectX / scaleX), static_cast<int>(visibleRectY / scaleY),
+                             static_cast<int>(visibleRectWidth / scaleX), static_cast<int>(visibleRectHeight / scaleY));
+            DrawMarks(painter);
+        }
+    }
+    setPixmap(scaled);
+}
+
+void CustomLabelView::DrawMarks(QPainter& painter) const
+{
+    // Consecutive marks of one colour go to the painter in one call; the list order is kept.
+    QVector<QRect> run;
+    run.reserve(pixelList.size());
+    bool runIsCamera = false;
+    const auto flush = [&]() {
+        if (!run.isEmpty())
+        {
+            painter.setPen(runIsCamera ? cameraDefectPen : newDefectPen);
+            painter.drawRects(run);
+            run.clear();
+        }
+    };
+    for (const DefectInfo& defect : pixelList)
+    {
+        const bool isCamera = defect.color == 1;
+        if (isCamera != runIsCamera)
+        {
+            flush();
+            runIsCamera = isCamera;
+        }
+        const QRect mark(static_cast<int>(defect.x / scaleX), static_cast<int>(defect.y / scaleY),
+                         static_cast<int>(defect.width / scaleX), static_cast<int>(defect.height / scaleY));
+        // Many defects share one miniature pixel; drawing the same mark twice in a row changes nothing.
+        if (run.isEmpty() || run.constLast() != mark)
+        {
+            run.append(mark);
+        }
+    }
+    flush();
+}
+
+QPoint CustomLabelView::ShownImageOffset() const
+{
+    if (shownSize.isEmpty())
+    {
+        return QPoint();
+    }
+    return QStyle::alignedRect(layoutDirection(), alignment(), shownSize, contentsRect()).topLeft();
+}
+
+void CustomLabelView::mousePressEvent(QMouseEvent*)
+{
+    setCursor(Qt::ClosedHandCursor);
+    UpdateScaleFactor();
+    dragging = true;
+}
+
+void CustomLabelView::mouseReleaseEvent(QMouseEvent*)
+{
+    setCursor(Qt::OpenHandCursor);
+    dragging = false;
+}
+
+void CustomLabelView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging || scaleX <= 0 || scaleY <= 0)
+    {
+        return;
+    }
+    const QPoint inImage = event->pos() - ShownImageOffset();
+    emit SendNewRectPosition(static_cast<int>(scaleX * inImage.x() - visibleRectWidth / 2),
+                             static_cast<int>(scaleY * inImage.y() - visibleRectHeight / 2));
+    emit SendUpdateOverview();
+}
