@@ -104,32 +104,55 @@ void CustomLabelView::Draw(const QPixmap& pix)
 
 void CustomLabelView::DrawMarks(QPainter& painter) const
 {
-    // Consecutive marks of one colour go to the painter in one call; the list order is kept.
-    QVector<QRect> run;
-    run.reserve(pixelList.size());
+    // Marks of one colour in a row go to the painter together, keeping the list order between colours. A
+    // mark narrower than a miniature pixel is a line or a point: the painter skips rectangles without area.
+    QVector<QRect> rects;
+    QVector<QLine> lines;
+    QVector<QPoint> points;
     bool runIsCamera = false;
     const auto flush = [&]() {
-        if (!run.isEmpty())
-        {
-            painter.setPen(runIsCamera ? cameraDefectPen : newDefectPen);
-            painter.drawRects(run);
-            run.clear();
-        }
+        painter.setPen(runIsCamera ? cameraDefectPen : newDefectPen);
+        painter.drawRects(rects);
+        painter.drawLines(lines);
+        painter.drawPoints(points.constData(), points.size());
+        rects.clear();
+        lines.clear();
+        points.clear();
     };
+    QRect previous;
     for (const DefectInfo& defect : pixelList)
     {
+        // Cluster rows of the list carry -1 in every field and have no place of their own.
+        if (defect.x < 0 || defect.y < 0 || defect.width < 0 || defect.height < 0)
+        {
+            continue;
+        }
         const bool isCamera = defect.color == 1;
         if (isCamera != runIsCamera)
         {
             flush();
             runIsCamera = isCamera;
+            previous = QRect();
         }
         const QRect mark(static_cast<int>(defect.x / scaleX), static_cast<int>(defect.y / scaleY),
                          static_cast<int>(defect.width / scaleX), static_cast<int>(defect.height / scaleY));
-        // Many defects share one miniature pixel; drawing the same mark twice in a row changes nothing.
-        if (run.isEmpty() || run.constLast() != mark)
+        // Neighbouring defects often share one miniature pixel; the same mark twice changes nothing.
+        if (mark == previous)
         {
-            run.append(mark);
+            continue;
+        }
+        previous = mark;
+        if (mark.width() > 0 && mark.height() > 0)
+        {
+            rects.append(mark);
+        }
+        else if (mark.width() == 0 && mark.height() == 0)
+        {
+            points.append(mark.topLeft());
+        }
+        else
+        {
+            lines.append(QLine(mark.x(), mark.y(), mark.x() + mark.width(), mark.y() + mark.height()));
         }
     }
     flush();
