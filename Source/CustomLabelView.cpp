@@ -1,5 +1,6 @@
 #include "CustomLabelView.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -86,40 +87,40 @@ void CustomLabelView::Draw(const QPixmap& pix)
         clear();
         return;
     }
-    QPixmap scaled = pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation);
-    shownSize = scaled.size();
+    QImage scaled = pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+    // Grey or palette frames would turn the coloured frame and marks grey.
+    if (scaled.format() != QImage::Format_RGB32 && scaled.format() != QImage::Format_ARGB32_Premultiplied)
     {
-        QPainter painter(&scaled);
-        painter.setPen(framePen);
-        UpdateScaleFactor();
-        if (scaleX > 0 && scaleY > 0)
+        scaled = scaled.convertToFormat(QImage::Format_RGB32);
+    }
+    shownSize = scaled.size();
+    UpdateScaleFactor();
+    if (scaleX > 0 && scaleY > 0)
+    {
         {
+            QPainter painter(&scaled);
+            painter.setPen(framePen);
             painter.drawRect(static_cast<int>(visibleRectX / scaleX), static_cast<int>(visibleRectY / scaleY),
                              static_cast<int>(visibleRectWidth / scaleX), static_cast<int>(visibleRectHeight / scaleY));
-            DrawMarks(painter);
         }
+        DrawMarks(scaled);
     }
-    setPixmap(scaled);
+    setPixmap(QPixmap::fromImage(std::move(scaled)));
 }
 
-void CustomLabelView::DrawMarks(QPainter& painter) const
+void CustomLabelView::DrawMarks(QImage& image) const
 {
-    // Marks of one colour in a row go to the painter together, keeping the list order between colours. A
-    // mark narrower than a miniature pixel is a line or a point: the painter skips rectangles without area.
-    QVector<QRect> rects;
-    QVector<QLine> lines;
-    QVector<QPoint> points;
-    bool runIsCamera = false;
-    const auto flush = [&]() {
-        painter.setPen(runIsCamera ? cameraDefectPen : newDefectPen);
-        painter.drawRects(rects);
-        painter.drawLines(lines);
-        painter.drawPoints(points.constData(), points.size());
-        rects.clear();
-        lines.clear();
-        points.clear();
-    };
+    // A mark smaller than a miniature pixel is one pixel, written straight into the image: a detection
+    // result holds tens of thousands of them. Larger marks go through the painter, in list order, since
+    // the painter draws nothing for a rectangle without area.
+    QPainter painter;
+    int painterColor = -1;
     QRect previous;
+    int previousColor = -1;
+    const QRect bounds = image.rect();
+    const QRgb pixelColors[2] = {newDefectPen.color().rgb(), cameraDefectPen.color().rgb()};
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (const DefectInfo& defect : pixelList)
     {
         // Cluster rows of the list carry -1 in every field and have no place of their own.
@@ -127,35 +128,48 @@ void CustomLabelView::DrawMarks(QPainter& painter) const
         {
             continue;
         }
-        const bool isCamera = defect.color == 1;
-        if (isCamera != runIsCamera)
-        {
-            flush();
-            runIsCamera = isCamera;
-            previous = QRect();
-        }
+        const int color = defect.color == 1 ? 1 : 0;
         const QRect mark(static_cast<int>(defect.x / scaleX), static_cast<int>(defect.y / scaleY),
                          static_cast<int>(defect.width / scaleX), static_cast<int>(defect.height / scaleY));
         // Neighbouring defects often share one miniature pixel; the same mark twice changes nothing.
-        if (mark == previous)
+        if (mark == previous && color == previousColor)
         {
             continue;
         }
         previous = mark;
+        previousColor = color;
+        const QPen& pen = color == 1 ? cameraDefectPen : newDefectPen;
+        if (mark.width() == 0 && mark.height() == 0)
+        {
+            if (painter.isActive())
+            {
+                painter.end();
+            }
+            if (bounds.contains(mark.topLeft()))
+            {
+                reinterpret_cast<QRgb*>(bits + mark.y() * bytesPerLine)[mark.x()] = pixelColors[color];
+            }
+            continue;
+        }
+        if (!painter.isActive())
+        {
+            painter.begin(&image);
+            painterColor = -1;
+        }
+        if (painterColor != color)
+        {
+            painter.setPen(pen);
+            painterColor = color;
+        }
         if (mark.width() > 0 && mark.height() > 0)
         {
-            rects.append(mark);
-        }
-        else if (mark.width() == 0 && mark.height() == 0)
-        {
-            points.append(mark.topLeft());
+            painter.drawRect(mark);
         }
         else
         {
-            lines.append(QLine(mark.x(), mark.y(), mark.x() + mark.width(), mark.y() + mark.height()));
+            painter.drawLine(mark.x(), mark.y(), mark.x() + mark.width(), mark.y() + mark.height());
         }
     }
-    flush();
 }
 
 QPoint CustomLabelView::ShownImageOffset() const

@@ -38,7 +38,7 @@ protected:
 
 private:
     void Draw(const QPixmap& pix);
-    void DrawMarks(QPainter& painter) const;
+    void DrawMarks(QImage& image) const;
     QPoint ShownImageOffset() const;
 
     float visibleRectX = 0;

@@ -101,6 +101,20 @@ TEST_F(Miniature, ImageOfAnotherShapeIsCentredAndStillMarkedInPlace)
     EXPECT_EQ(moved[0][1].toInt(), 200 - 100);
 }
 
+TEST_F(Miniature, MarksKeepTheirColoursOnAGreyFrame)
+{
+    show(300, 225, 1200, 900);
+    QImage grey(1200, 900, QImage::Format_Grayscale8);
+    grey.fill(0);
+    label.ChangeRect(400, 300, 400, 300);
+    label.UpdatePixelList({DefectInfo(600, 452, 1, 1, 0, 1, 0), DefectInfo(1000, 100, 40, 20, 3, 0, 1)});
+    label.SetPixmap(QPixmap::fromImage(grey));
+    const QImage shot = grabbed();
+    EXPECT_EQ(shot.pixelColor(100, 75), RED);
+    EXPECT_EQ(shot.pixelColor(150, 113), GREEN);
+    EXPECT_EQ(shot.pixelColor(250, 25), BLUE);
+}
+
 TEST_F(Miniature, DragCentresTheVisibleAreaOnThePointUnderTheMouse)
 {
     show(300, 225, 1200, 900);
