@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,34 @@ TEST_F(ImageView, SaveFromTheContextMenuMarksThePixelInsideTheImageOnly)
     EXPECT_EQ(marked[0].type, 0);
     openMenuAndSave({45.5, 3.5});
     EXPECT_EQ(marked.size(), 1u);
+}
+
+TEST_F(ImageView, ContextMenuFollowsTheLanguage)
+{
+    const auto menuTexts = [this] {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+            {
+                texts << action->text();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view.viewport(), &event);
+        return texts;
+    };
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    QApplication::installTranslator(&german);
+    QApplication::processEvents();
+    EXPECT_EQ(menuTexts(), QStringList({QString::fromUtf8("Aktuelles Pixel speichern"),
+                                        QString::fromUtf8("Ansicht zur\u00fccksetzen")}));
+    QApplication::removeTranslator(&german);
+    QApplication::processEvents();
+    EXPECT_EQ(menuTexts(), QStringList({"Save current Pixel", "Reset View"}));
 }
 
 TEST_F(ImageView, OverlayRectanglesFollowAddDeleteMoveShowHideAndClear)
