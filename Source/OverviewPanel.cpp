@@ -19,10 +19,10 @@ const int SMALLEST_SIDE = 100;
 
 OverviewPanel::OverviewPanel(QWidget* parent, CustomLabelView* view) : QFrame(parent)
 {
-    layout = new QGridLayout(this);
+    gridLayout = new QGridLayout(this);
     view->SetLabelSizes(width(), height());
-    layout->addWidget(view);
-    setLayout(layout);
+    gridLayout->addWidget(view);
+    setLayout(gridLayout);
     setAutoFillBackground(true);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);

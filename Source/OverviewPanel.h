@@ -31,7 +31,7 @@ private:
     void ResizeHorizontally(int x);
     void ResizeVertically(int y);
 
-    QGridLayout* layout = nullptr;
+    QGridLayout* gridLayout = nullptr; // named apart from QWidget::layout(), which it would hide
     int pressX = 0;
     int pressY = 0;
     int panelWidth = 0;

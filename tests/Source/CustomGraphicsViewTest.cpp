@@ -1,4 +1,5 @@
 #include "Source/CustomGraphicsView.h"
+#include "Source/TreeModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -309,6 +310,39 @@ TEST_F(ImageView, OverlayRectanglesFollowAddDeleteMoveShowHideAndClear)
     view.RemoveAllRects();
     EXPECT_TRUE(overlayItems().empty());
     view.DeleteSceneRect(0);
+}
+
+TEST_F(ImageView, OverlayFollowsTheDefectListWiredAsInTheMainWindow)
+{
+    TreeModel model;
+    QObject::connect(&model, &TreeModel::SendPointToRect, &view, &CustomGraphicsView::AddNewRectToScene);
+    QObject::connect(&model, &TreeModel::SendIndexToDelete, &view, &CustomGraphicsView::DeleteSceneRect);
+    QObject::connect(&model, &TreeModel::SendClearingList, &view, &CustomGraphicsView::RemoveAllRects);
+    QObject::connect(&model, &TreeModel::SendNewPixelPoint, &view, &CustomGraphicsView::MovePixelRects);
+    QObject::connect(&view, &CustomGraphicsView::SendPressedMousePos, [&model](QPointF& p, int w, int h, int t) {
+        model.addDefectItem(int(p.x()), int(p.y()), w, h, t, 0);
+    });
+    QObject::connect(&view, &CustomGraphicsView::SendDeleteSignal,
+                     [&model](QPointF p) { model.removeDefectPixel(int(p.x()), int(p.y())); });
+
+    view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
+    drag({3, 4}, {3, 4});
+    drag({10, 20}, {13, 23});
+    std::vector<QGraphicsRectItem*> rects = overlayItems();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0]->rect(), QRectF(3, 4, 1, 1));
+    EXPECT_EQ(rects[1]->rect(), QRectF(10, 20, 3, 3));
+
+    view.ChangeCurrentCursor(CursorModes::ERASE);
+    press({3.5, 4.5});
+    release({3.5, 4.5});
+    rects = overlayItems();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0]->rect(), QRectF(10, 20, 3, 3));
+    EXPECT_EQ(model.rowCount(), 1);
+
+    model.clear();
+    EXPECT_TRUE(overlayItems().empty());
 }
 
 TEST_F(ImageView, HiddenWithAnEmptyListKeepsTheNextRectangleOut)
