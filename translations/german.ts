@@ -43,4 +43,15 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>CustomGraphicsView</name>
+    <message>
+        <source>Save current Pixel</source>
+        <translation>Aktuelles Pixel speichern</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Ansicht zurücksetzen</translation>
+    </message>
+</context>
 </TS>
