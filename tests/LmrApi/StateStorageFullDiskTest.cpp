@@ -1,15 +1,10 @@
 // A camera whose state cannot be saved in full keeps what it had stored before.
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestCameraProfiles.h"
 #include "tests/support/VirtualSystemTest.h"
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
@@ -28,22 +23,6 @@ CameraProfile Profile()
     FileAccessOptions options;
     options.files = {FileProfile{"UserSet", 512, true, true, true, {}}};
     return TestSupport::MakeFileProfile(CameraId, options);
-}
-
-// Runs body in a child process that may write no file beyond limit bytes, as on a full disk: a longer write
-// fails with EFBIG instead of ending the process. Returns whether the child ended normally with code 0.
-bool RunWithFileSizeLimit(rlim_t limit, const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit files{limit, limit};
-        const bool ok = setrlimit(RLIMIT_FSIZE, &files) == 0 && body();
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<fs::path> TemporaryFiles()
@@ -80,7 +59,7 @@ TEST_F(StateStorageFullDiskTest, ASaveThatDoesNotFitKeepsThePreviousStateAndLeav
     }
     ASSERT_EQ(LmrErrorSuccess, RemoveCamera(CameraId));
 
-    const bool childRan = RunWithFileSizeLimit(64, [this] {
+    const bool childRan = TestSupport::RunOnAFullDisk(64, [this] {
         const CameraPtr camera = AddOpenCamera(Profile());
         if (!camera || camera->WriteMemory(0x10004, {0xBE, 0xEF}) != LmrErrorSuccess ||
             GetDevice(CameraId)->Files().SetContent("UserSet", std::vector<std::uint8_t>(200, 7)) != LmrErrorSuccess)

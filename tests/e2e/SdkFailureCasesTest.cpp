@@ -2,6 +2,7 @@
 #include "FamilyWorkflow.h"
 
 #include "QRVTools/src/Exception.h"
+#include "tests/support/FullDisk.h"
 
 #include <LmrApi/Virtual/VirtualCameras.h>
 
@@ -9,11 +10,6 @@
 
 #include <functional>
 #include <ostream>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace EndToEnd;
 using namespace QRV::DPC;
@@ -155,29 +151,6 @@ TEST_P(SdkFailureCases, TheOperationFailsAndLeavesTheCameraAsItWas)
 INSTANTIATE_TEST_SUITE_P(DefaultSet, SdkFailureCases, ::testing::ValuesIn(FailureCases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
-// Runs body in a child process that may write no file beyond 64 bytes, as on a full disk; whether it
-// ended with code 0.
-bool RunOnAFullDisk(const std::function<bool()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit files{64, 64};
-        bool ok = false;
-        try
-        {
-            ok = setrlimit(RLIMIT_FSIZE, &files) == 0 && body();
-        }
-        catch (const QRV::System::Exception&)
-        {
-        }
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 class FullDiskFamilies : public FamilyWorkflowTest, public ::testing::WithParamInterface<FamilyCase>
 {
 };
@@ -190,7 +163,7 @@ TEST_P(FullDiskFamilies, TheStoredSetReloadsAfterASaveOnAFullDisk)
     ASSERT_EQ(LmrErrorSuccess, camera->Close());
     ASSERT_EQ(LmrErrorSuccess, LmrApi::Virtual::RemoveCamera(profile.id));
 
-    ASSERT_TRUE(RunOnAFullDisk([this] {
+    ASSERT_TRUE(TestSupport::RunOnAFullDisk(64, [this] {
         OpenFamilyCamera(family);
         DpcAdapterPtr adapter = Adapter();
         adapter->WriteCorrectionSet(Find(adapter, family.targetSet), GroundTruthAs(profile.sensor, family.kinds));
