@@ -284,23 +284,22 @@ std::string LmrCamera::GetFeatureEnumValue(const std::string& name)
     const FeatureWrapper feature(camera, name);
     std::int64_t current = 0;
     Check(feature->GetValue(current), "Could not get value of feature \"%1%\".", name);
+    const char* const unlisted = "Could not get enum entries of feature \"%1%\".";
     LmrApi::EnumEntryVector entries;
-    const LmrErrorType listed = feature->GetEntries(entries);
-    if (listed == LmrErrorSuccess)
+    Check(feature->GetEntries(entries), unlisted, name);
+    for (const LmrApi::EnumEntry& entry : entries)
     {
-        for (const LmrApi::EnumEntry& entry : entries)
+        // An entry passed over could hand the name of a later entry of the same value.
+        std::int64_t value = 0;
+        Check(entry.GetValue(value), unlisted, name);
+        if (value == current)
         {
-            std::int64_t value = 0;
             std::string entryName;
-            if (entry.GetValue(value) == LmrErrorSuccess && value == current &&
-                entry.GetName(entryName) == LmrErrorSuccess)
-            {
-                return entryName;
-            }
+            Check(entry.GetName(entryName), unlisted, name);
+            return entryName;
         }
     }
-    throw FeatureHelper::Exception((boost::format("Could not get enum entries of feature \"%1%\".") % name).str(),
-                                   listed);
+    throw FeatureHelper::Exception((boost::format(unlisted) % name).str(), LmrErrorSuccess);
 }
 
 std::vector<std::string> LmrCamera::GetFeatureEnumValues(const std::string& name)

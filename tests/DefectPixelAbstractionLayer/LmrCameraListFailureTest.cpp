@@ -1,5 +1,5 @@
 // Lists that the SDK cannot read in full are errors: a shorter list would pass for a camera without the
-// missing feature or set.
+// missing feature or set, and an entry passed over for another entry of the same value.
 #include "DefectPixelAbstractionLayer/Source/LmrCamera.h"
 #include "tests/QRVTools/FileCameraFixture.h"
 
@@ -35,6 +35,7 @@ std::vector<ListFailure> ListFailures()
 {
     const auto features = [](CameraAbstraction& camera) { camera.GetAvailableFeatures(); };
     const auto entries = [](CameraAbstraction& camera) { camera.GetFeatureEnumValues("ExposureAuto"); };
+    const auto current = [](CameraAbstraction& camera) { camera.GetFeatureEnumValue("ExposureAuto"); };
     return {
         {"FeatureListUnreadable", Fault::OnCamera("GetFeatures", LmrErrorTimeout), features,
          "Could not get the features of the camera."},
@@ -45,6 +46,10 @@ std::vector<ListFailure> ListFailures()
         {"LastEntryNameUnreadable",
          Fault::OnFeature("ExposureAuto", "EntryGetName", LmrErrorTimeout, FaultMode::OnNthCall, 3), entries,
          "Could not enum entries \"ExposureAuto\"."},
+        {"CurrentEntryValueUnreadable", Fault::OnFeature("ExposureAuto", "EntryGetValue", LmrErrorTimeout), current,
+         "Could not get enum entries of feature \"ExposureAuto\"."},
+        {"CurrentEntryNameUnreadable", Fault::OnFeature("ExposureAuto", "EntryGetName", LmrErrorTimeout), current,
+         "Could not get enum entries of feature \"ExposureAuto\"."},
     };
 }
 
