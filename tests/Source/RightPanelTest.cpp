@@ -5,6 +5,7 @@
 #include "Source/TreeModel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -511,6 +513,24 @@ TEST_F(RightPanelTest, RepeatedFillingListsEveryRecordOnce)
     fill({{"User1", {}}});
     panel.SetCorrectionSets();
     EXPECT_EQ(namesOf(userGroup()), QStringList({"User1"}));
+}
+
+TEST_F(RightPanelTest, LanguageChangeRetranslatesTheTextsAndKeepsTheSelection)
+{
+    fill({{"User1", dpcOn()}});
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    QCoreApplication::installTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label("labelPixelList"), "Pixelliste");
+    EXPECT_EQ(child<QPushButton>("uploadToCameraButton")->text(), "In die Kamera laden");
+    EXPECT_TRUE(dpcOf(userGroup())->toolTip().contains("DPC ein- oder ausschalten"));
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "User1");
+    EXPECT_EQ(label("activeSetValueLabel"), "User1");
+
+    QCoreApplication::removeTranslator(&german);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label("labelPixelList"), "Pixel list");
 }
 
 TEST_F(RightPanelTest, AddButtonAsksForTheAddDialog)
