@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DpcMarker</name>
+    <message>
+        <source>DPC Marker</source>
+        <translation>DPC-Markierung</translation>
+    </message>
+    <message>
+        <source>DPC Unsupported</source>
+        <translation>DPC nicht unterstützt</translation>
+    </message>
+</context>
+<context>
     <name>TreeModel</name>
     <message>
         <source>Single Pixel</source>
