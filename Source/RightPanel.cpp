@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTreeView>
 
 namespace {
@@ -33,6 +36,22 @@ CorrectionSetData* setAt(const CorrectionListWidget* group, int index)
     return index >= 0 && index < sets.size() ? sets.at(index) : nullptr;
 }
 
+// The strip's light pictures would look the same when disabled; a faded copy tells the states apart.
+void fadeWhenDisabled(QAbstractButton* button)
+{
+    const QPixmap normal = button->icon().pixmap(button->iconSize());
+    QPixmap faded(normal.size());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.3);
+    painter.drawPixmap(0, 0, normal);
+    painter.end();
+    QIcon icon;
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(faded, QIcon::Disabled);
+    button->setIcon(icon);
+}
+
 } // namespace
 
 RightPanel::RightPanel(QWidget* parent, QTreeView* treeView)
@@ -47,6 +66,11 @@ RightPanel::RightPanel(QWidget* parent, QTreeView* treeView)
     }
     ui->labelPixelListCorrectionSet->setText(QString());
     ui->labelNumberOfDefects->setText(QString());
+    for (QAbstractButton* button : {ui->restoreDefaultSetButton, ui->copyPixelListButton, ui->pastePixelListButton,
+                                    ui->addPixelButton, ui->exportToFileButton, ui->clearListButton})
+    {
+        fadeWhenDisabled(button);
+    }
 
     connect(ui->addPixelButton, SIGNAL(clicked()), this, SLOT(OnAddPixelButtonClick()));
     for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})

@@ -92,9 +92,25 @@ TEST(CorrectionPanelLook, ActiveSetShowsTheGreenDpcPictureAndTheUploadButtonIsRe
     const QRect upload = areaOf(panel.findChild<QPushButton*>("uploadToCameraButton"), &panel);
     EXPECT_GT(countPixels(image, upload, isUploadRed), upload.width() * upload.height() / 2);
 
-    // The pixel-list icons are drawn, light on the dark strip.
+    // The pictures of the enabled pixel-list buttons are light on the dark strip; the others fade.
+    const QRect paste = areaOf(panel.findChild<QPushButton*>("pastePixelListButton"), &panel);
+    EXPECT_GT(countPixels(image, paste, isLight), 0);
     const QRect copy = areaOf(panel.findChild<QPushButton*>("copyPixelListButton"), &panel);
-    EXPECT_GT(countPixels(image, copy, isLight), 0);
+    EXPECT_EQ(countPixels(image, copy, isLight), 0);
+}
+
+TEST(CorrectionPanelLook, DisabledPixelListButtonsAreFaded)
+{
+    RightPanel panel(nullptr, new QTreeView);
+    panel.resize(340, 665);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* paste = panel.findChild<QPushButton*>("pastePixelListButton");
+    const QRect area = areaOf(paste, &panel);
+    EXPECT_EQ(countPixels(panel.grab().toImage(), area, isLight), 0);
+
+    paste->setEnabled(true);
+    EXPECT_GT(countPixels(panel.grab().toImage(), area, isLight), 0);
 }
 
 TEST(CorrectionPanelLook, UploadDialogShowsItsWarningInYellow)
