@@ -96,23 +96,7 @@ void RightPanel::SetCorrectionSets()
     // Filling starts from empty groups, so a repeated call never lists a record twice.
     ui->presetWidget->Clear();
     ui->userWidget->Clear();
-    CorrectionListWidget* activeGroup = nullptr;
-    for (CorrectionSetData* record : correctionSetList)
-    {
-        const std::string name = record->getName();
-        if (!record->IsAvailable() && (name == FACTORY_SET_NAME || name == PRESET_SET_NAME))
-        {
-            continue;
-        }
-        CorrectionListWidget* group = groupOf(record);
-        group->Add(record);
-        if (record->GetIfDpcOn())
-        {
-            activeSetName = nameOf(record);
-            activeGroup = group;
-            emit EnablePixelEditingSignal(record->IsWritable());
-        }
-    }
+    CorrectionListWidget* activeGroup = distributeRecords();
     for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
     {
         if (group->GetCorrectionSets().isEmpty())
@@ -124,20 +108,10 @@ void RightPanel::SetCorrectionSets()
             group->SetDpcEnableButton(group->GetCorrectionSets().first()->GetIfDpcOn());
         }
     }
-    if (!activeGroup)
+    if (activeGroup)
     {
-        return;
+        selectActiveSet(activeGroup);
     }
-    const QList<CorrectionSetData*> sets = activeGroup->GetCorrectionSets();
-    int position = 0;
-    while (position + 1 < sets.size() && nameOf(sets.at(position)) != activeSetName)
-    {
-        ++position;
-    }
-    QComboBox* comboBox = activeGroup->GetComboBox();
-    comboBox->setCurrentIndex(position);
-    emit comboBox->activated(position);
-    ui->activeSetValueLabel->setText(activeSetName);
 }
 
 void RightPanel::SetDefaultCorrectionSet(const std::string& name)
@@ -332,6 +306,43 @@ void RightPanel::OnComboBoxActivated(int index)
     UpdateButtons();
     emit EnablePixelEditingSignal(record->IsWritable());
     emit ReadDefectsSignal(record->IsEmpty() ? QString() : currentSetName);
+}
+
+CorrectionListWidget* RightPanel::distributeRecords()
+{
+    CorrectionListWidget* activeGroup = nullptr;
+    for (CorrectionSetData* record : correctionSetList)
+    {
+        const std::string name = record->getName();
+        if (!record->IsAvailable() && (name == FACTORY_SET_NAME || name == PRESET_SET_NAME))
+        {
+            continue;
+        }
+        CorrectionListWidget* group = groupOf(record);
+        group->Add(record);
+        if (record->GetIfDpcOn())
+        {
+            activeSetName = nameOf(record);
+            activeGroup = group;
+            emit EnablePixelEditingSignal(record->IsWritable());
+        }
+    }
+    return activeGroup;
+}
+
+// Selects the active set as the operator would, through the group's combo box.
+void RightPanel::selectActiveSet(CorrectionListWidget* group)
+{
+    const QList<CorrectionSetData*> sets = group->GetCorrectionSets();
+    int position = 0;
+    while (position + 1 < sets.size() && nameOf(sets.at(position)) != activeSetName)
+    {
+        ++position;
+    }
+    QComboBox* comboBox = group->GetComboBox();
+    comboBox->setCurrentIndex(position);
+    emit comboBox->activated(position);
+    ui->activeSetValueLabel->setText(activeSetName);
 }
 
 CorrectionListWidget* RightPanel::groupOf(const CorrectionSetData* record) const

@@ -57,6 +57,8 @@ private slots:
     void OnComboBoxActivated(int index);
 
 private:
+    CorrectionListWidget* distributeRecords();
+    void selectActiveSet(CorrectionListWidget* group);
     CorrectionListWidget* groupOf(const CorrectionSetData* record) const;
     CorrectionListWidget* otherGroup(const CorrectionListWidget* group) const;
     CorrectionSetData* senderSetAt(int index) const;
