@@ -192,4 +192,15 @@ Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
         <translation>%1 Defekt%2</translation>
     </message>
 </context>
+<context>
+    <name>CustomGraphicsView</name>
+    <message>
+        <source>Save current Pixel</source>
+        <translation>Aktuelles Pixel speichern</translation>
+    </message>
+    <message>
+        <source>Reset View</source>
+        <translation>Ansicht zurücksetzen</translation>
+    </message>
+</context>
 </TS>
