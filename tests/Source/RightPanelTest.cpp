@@ -523,7 +523,7 @@ TEST_F(RightPanelTest, LanguageChangeRetranslatesTheTextsAndKeepsTheSelection)
     QCoreApplication::installTranslator(&german);
     QCoreApplication::processEvents();
     EXPECT_EQ(label("labelPixelList"), "Pixelliste");
-    EXPECT_EQ(child<QPushButton>("uploadToCameraButton")->text(), "In die Kamera laden");
+    EXPECT_EQ(child<QPushButton>("uploadToCameraButton")->text(), "Zur Kamera übertragen");
     EXPECT_TRUE(dpcOf(userGroup())->toolTip().contains("DPC ein- oder ausschalten"));
     EXPECT_EQ(label("labelPixelListCorrectionSet"), "User1");
     EXPECT_EQ(label("activeSetValueLabel"), "User1");
