@@ -383,6 +383,25 @@ TEST_F(DetectionDialog, StopDuringARunWaitsForTheWorkerAndDropsItsResult)
     EXPECT_TRUE(model.isEmpty());
 }
 
+TEST_F(DetectionDialog, StartDuringARunEndsTheLiveWorkerBeforeTheListIsReused)
+{
+    Build(1500, 1500);
+    SetLimit(100);
+    starter->ui.startButton->click();
+    dialog->SetImage(UniformFrame(1500, 1500, 200));
+    QThread* first = dialog->findChild<QThread*>();
+    ASSERT_NE(first, nullptr);
+
+    starter->ui.startButton->click();
+    EXPECT_TRUE(first->isFinished()) << "the earlier worker still held the list";
+    EXPECT_EQ(PageState(), RUN);
+    dialog->SetImage(GreyFrame(WORKED_EXAMPLE));
+    ASSERT_TRUE(WaitForResult());
+    QTest::qWait(50);
+    EXPECT_EQ(PageState(), OFFER);
+    EXPECT_EQ(Header(), "3 defects found") << "only the second frame's result";
+}
+
 TEST_F(DetectionDialog, CloseButtonAsksTheMainWindowToClose)
 {
     Build(6, 4);
