@@ -3,6 +3,8 @@
 
 #include "QStringPrinter.h"
 
+#include "tests/support/ModalDialogHelper.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +223,26 @@ TEST(AddDialog, ReturnConfirmsTheTypedDefect)
     QTest::keyClick(form.width, Qt::Key_Return);
     EXPECT_EQ(Sent(sent), (std::vector<Emitted>{{3, 6, 7, 1, 2, 0}}));
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(AddDialog, RunModallyReturnSendsTheDefectBeforeTheDialogCloses)
+{
+    TreeModel model;
+    AddDialog dialog(nullptr, W, H, ALL_CODES);
+    QObject::connect(&dialog, &AddDialog::SendDataBack, &model, &TreeModel::addDefectItem);
+    ModalDialogHelper dialogs;
+    dialogs.pressKey(Qt::Key_Return, [](QWidget* shown) {
+        Form form(*static_cast<QDialog*>(shown));
+        form.kind->setCurrentIndex(4);
+        Form::Retype(form.x, "7");
+        form.x->setFocus();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialogs.handled(), 1);
+    const QVector<DefectInfo> list = model.getDefectList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(std::make_tuple(list[0].x, list[0].y, list[0].width, list[0].height, list[0].type),
+        std::make_tuple(7, 0, 1, H, 4));
 }
 
 TEST(AddDialog, ValidatorsKeepTypedCoordinatesOnTheSensor)

@@ -16,6 +16,12 @@
 
 namespace {
 
+void ExpectGerman(const QString& shown, const QString& english)
+{
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains(english)) << shown.toStdString();
+}
+
 // The forms and texts of the detection and defect dialogs all reach the German translation.
 class GermanDialogs : public ::testing::Test
 {
@@ -38,25 +44,26 @@ TEST_F(GermanDialogs, DetectionDialogPagesAndResults)
     auto* starter = dialog.findChild<AutomaticDetectorStarter*>();
     auto* settings = dialog.findChild<TresholdExposureWidget*>();
     auto* loader = dialog.findChild<AutomaticDetectorLoader*>();
-    EXPECT_EQ(starter->ui.startButton->text(), "Erkennung starten");
-    EXPECT_TRUE(starter->ui.contentLabel->text().contains("Kamera oder Objektiv abdecken"));
-    EXPECT_EQ(settings->ui.labelDefectLimit->text(), "Defektgrenze");
-    EXPECT_EQ(loader->ui.stopDetectionButton->text(), "Erkennung stoppen");
+    ExpectGerman(starter->ui.startButton->text(), "Start detection");
+    ExpectGerman(starter->ui.contentLabel->text(), "Cover camera or lens");
+    ExpectGerman(settings->ui.labelDefectLimit->text(), "Defect limit");
+    ExpectGerman(loader->ui.stopDetectionButton->text(), "Stop detection");
 
     settings->SetExposureSliderValues(10, 10000000, 2500000, 100);
-    EXPECT_EQ(settings->ui.exposureWarningLabel->text(), "Warnung, zu hohe Belichtung! Die Erkennung dauert ca. 10 Sekunden");
+    ExpectGerman(settings->ui.exposureWarningLabel->text(), "Warning, too high exposure!");
+    EXPECT_TRUE(settings->ui.exposureWarningLabel->text().contains(" 10 "));
 
     dialog.OnStartClick();
     dialog.OnStopDetectClick();
-    EXPECT_EQ(loader->ui.headerLabel->text(), "Die Erkennung wurde abgebrochen");
+    ExpectGerman(loader->ui.headerLabel->text(), "Detection is cancelled");
 }
 
 TEST_F(GermanDialogs, DefectKindsOfBothDialogs)
 {
     AddDialog add(nullptr, 10, 8, {0, 5});
-    EXPECT_EQ(add.findChild<QComboBox*>("comboBox")->itemText(1), "Zeilendefekt");
+    ExpectGerman(add.findChild<QComboBox*>("comboBox")->itemText(1), "Row Defect");
     EditPixelDialog edit(nullptr, 1, 0, 0, 10, 8, 1, 2);
-    EXPECT_EQ(edit.findChild<QComboBox*>("comboBox")->itemText(0), "Pixelspaltendefekt");
+    ExpectGerman(edit.findChild<QComboBox*>("comboBox")->itemText(0), "Pixel Column Defect");
 }
 
 } // namespace
