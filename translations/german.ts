@@ -485,11 +485,11 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>CustomGraphicsView</name>
     <message>
         <source>Save current Pixel</source>
-        <translation type="vanished">Aktuelles Pixel speichern</translation>
+        <translation>Aktuelles Pixel speichern</translation>
     </message>
     <message>
         <source>Reset View</source>
-        <translation type="vanished">Ansicht zurücksetzen</translation>
+        <translation>Ansicht zurücksetzen</translation>
     </message>
 </context>
 <context>
@@ -523,11 +523,11 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>DpcMarker</name>
     <message>
         <source>DPC Marker</source>
-        <translation type="vanished">DPC-Markierung</translation>
+        <translation>DPC-Markierung</translation>
     </message>
     <message>
         <source>DPC Unsupported</source>
-        <translation type="vanished">DPC nicht unterstützt</translation>
+        <translation>DPC nicht unterstützt</translation>
     </message>
 </context>
 <context>
