@@ -402,12 +402,27 @@ TEST_F(DetectionDialog, StartDuringARunEndsTheLiveWorkerBeforeTheListIsReused)
     EXPECT_EQ(Header(), "3 defects found") << "only the second frame's result";
 }
 
-TEST_F(DetectionDialog, CloseButtonAsksTheMainWindowToClose)
+TEST_F(DetectionDialog, ClosedDuringARunCancelsItAndWaitsForTheWorker)
 {
-    Build(6, 4);
+    Build(1500, 1500);
+    SetLimit(2250000);
     QSignalSpy closing(dialog.get(), &AutomaticDetectorDialog::CloseDialog);
+    // As the main window answers the close button.
+    QObject::connect(dialog.get(), &AutomaticDetectorDialog::CloseDialog, dialog.get(), [this]() {
+        dialog->hide();
+        dialog->OnStopDetectClick();
+    });
+    starter->ui.startButton->click();
+    dialog->SetImage(UniformFrame(1500, 1500, 200));
+    QThread* thread = dialog->findChild<QThread*>();
+    ASSERT_NE(thread, nullptr);
+
     dialog->findChild<QPushButton*>("exitButton")->click();
     EXPECT_EQ(closing.size(), 1);
+    EXPECT_TRUE(thread->isFinished());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Header(), "Detection is cancelled");
+    EXPECT_TRUE(model.isEmpty());
 }
 
 TEST_F(DetectionDialog, DestroyedDuringARunEndsTheWorkerFirst)
