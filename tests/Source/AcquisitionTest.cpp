@@ -355,24 +355,24 @@ TEST_F(AcquisitionTest, AWorkerThreadStreamsWhileTheGuiReadsAndASlowGuiGetsOneNo
     controller->StartStopAcquisition();
     ASSERT_TRUE(controller->GetIfStreaming());
 
-    QElapsedTimer reading;
-    reading.start();
     int reads = 0;
-    while (reading.elapsed() < 300)
-    {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const QImage front = FrontCopy();
-        reads += front.isNull() ? 0 : 1;
-    }
+    ASSERT_TRUE(WaitUntil([&] {
+        reads += FrontCopy().isNull() ? 0 : 1;
+        return shown->count() > 5;
+    }));
     EXPECT_GT(reads, 0);
-    EXPECT_GT(shown->count(), 5);
 
-    // A GUI that does not get to its events while many frames arrive finds one notice, not a backlog.
+    // A GUI that does not get to its events while many frames are converted finds one notice, not a backlog.
     QCoreApplication::processEvents();
     const int before = shown->count();
-    QThread::msleep(300);
+    ClearCallLog();
+    QElapsedTimer busy;
+    busy.start();
+    while (Count(CameraCalls("Cam"), "QueueFrame") < 20 && busy.elapsed() < 5000)
+        QThread::msleep(10);
+    ASSERT_GE(Count(CameraCalls("Cam"), "QueueFrame"), 20);
     QCoreApplication::processEvents();
-    // About 60 frames were converted meanwhile; a notice posted while the last one was handled may add one.
+    // A notice posted while the last one was handled may add one.
     EXPECT_GE(shown->count(), before + 1);
     EXPECT_LE(shown->count(), before + 2);
 
