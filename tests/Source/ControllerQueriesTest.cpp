@@ -198,7 +198,9 @@ TEST_F(QueriesTest, ResetRestartsTheCameraOrSaysWhyNot)
     LmrApi::LmrSystem::GetInstance().Shutdown();
     LmrApi::Virtual::Reset();
 
-    Open(Orbeno("RESET"));
+    CameraProfile resettable = Orbeno("RESET");
+    resettable.functions.rebootMs = 1500;
+    Open(resettable);
     InjectFault(Fault::OnFeature("DeviceReset", "RunCommand", LmrErrorTimeout));
     try
     {

@@ -294,15 +294,15 @@ TEST_F(TimersTest, SlowActivationEndsAfterFiveSecondsWithTheTimeoutMessage)
 
 TEST_F(TimersTest, AnEarlierActivationsTimeoutDoesNotEndTheNextOne)
 {
-    OpenActivating(2500);
+    OpenActivating(3000);
     QElapsedTimer elapsed;
     elapsed.start();
     controller->OnActivateSetpoint();
     ASSERT_EQ(QStringList({"SendActiveSetpointValue(0)", "SendSetpointActivationDone()"}), log->Take());
     ASSERT_EQ(LmrErrorSuccess, Sdk("SensorTemperatureSetpointSelector")->SetValue(std::int64_t{3}));
-    // The second activation runs from about 2.5 s to 5 s; the first one's 5 s time-out falls inside it.
+    // The second activation runs from about 3 s to 6 s; the first one's 5 s time-out falls inside it.
     controller->OnActivateSetpoint();
-    EXPECT_GE(elapsed.elapsed(), 4900);
+    EXPECT_GE(elapsed.elapsed(), 5900);
     EXPECT_EQ(QStringList({"SendActiveSetpointValue(3)", "SendSetpointActivationDone()"}), log->Take());
 }
 
