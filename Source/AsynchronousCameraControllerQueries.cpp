@@ -76,6 +76,10 @@ double AsynchronousCameraController::GetCurrentExposure()
     double value = 0.0;
     const bool read = feature && feature->GetValue(value) == LmrErrorSuccess;
     QMutexLocker listLock(cameraListMutex);
+    // A slider value that waits for the monitor is the operator's newest choice: the camera's older value
+    // must not take its place.
+    if (read && exposureChangePending)
+        return value;
     if (read)
         pendingExposure = value;
     return pendingExposure;

@@ -5,6 +5,7 @@
 #include <LmrApi/Virtual/VirtualCameras.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -304,6 +305,30 @@ TEST_F(TimersTest, AnEarlierActivationsTimeoutDoesNotEndTheNextOne)
     controller->OnActivateSetpoint();
     EXPECT_GE(elapsed.elapsed(), 5900);
     EXPECT_EQ(QStringList({"SendActiveSetpointValue(3)", "SendSetpointActivationDone()"}), log->Take());
+}
+
+// As in the application: the controller on the image worker thread, the timers and the main window's direct
+// calls on the GUI thread, the panel's requests queued to the worker.
+TEST_F(TimersTest, OnTheWorkerThreadSliderWritesReachTheCameraWhileTheGuiQueriesTheExposure)
+{
+    Open(Activating(100));
+    QSignalSpy done(controller.get(), &AsynchronousCameraController::SendSetpointActivationDone);
+    QThread worker;
+    controller->moveToThread(&worker);
+    worker.start();
+    for (int step = 1; step <= 20; ++step)
+    {
+        QMetaObject::invokeMethod(controller.get(), "UpdateSliderFeatures", Qt::QueuedConnection,
+                                  Q_ARG(double, 100.0 * step), Q_ARG(int, Tarvello::Exposure));
+        controller->GetExposureRange();
+        controller->GetCurrentExposure();
+        QThread::msleep(5);
+    }
+    QMetaObject::invokeMethod(controller.get(), "OnActivateSetpoint", Qt::QueuedConnection);
+    EXPECT_TRUE(WaitUntil([&] { return FloatValue("ExposureTime") == 2000.0 && done.count() == 1; }))
+        << "the monitor on the worker writes the last value";
+    worker.quit();
+    ASSERT_TRUE(worker.wait(5000));
 }
 
 } // namespace
