@@ -1,0 +1,98 @@
+#ifndef LMRIMAGETRANSFORM_DEMOSAICPAIRS_H
+#define LMRIMAGETRANSFORM_DEMOSAICPAIRS_H
+
+#include "BayerRow.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace LmrTransformDetail
+{
+
+// The interior of one mosaic row, a vector of pixels at a time, for one vector instruction set (Ops) and
+// one colour phase. Each 16-bit lane holds a column pair: its low byte the even pixel, its high byte the
+// odd one. Even and odd pixels are computed apart, so that each computes only what its site lacks: a
+// green site the two averages of its row and column neighbours, a red or blue site the mean of its
+// four cross neighbours (green) and of its four corners (the other colour). Rounding is that of the
+// scalar path, so the result is bit-identical. Writes the pixels 2 … end - 1 and returns end; loads stay
+// inside the row.
+template <typename Ops, bool GREEN_FIRST, bool RED_ROW>
+std::uint32_t DemosaicPairs(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
+                            std::uint8_t* out, std::uint32_t width)
+{
+    using V = typename Ops::V;
+    std::uint32_t x = 2;
+    for (; x + Ops::BYTES + 2 <= width; x += Ops::BYTES)
+    {
+        const V centre = Ops::Load(row + x);
+        const V left = Ops::Load(row + x - 2);
+        const V right = Ops::Load(row + x + 2);
+        const V up = Ops::Load(above + x);
+        const V down = Ops::Load(below + x);
+        const V rowEven = Ops::Low(centre);
+        const V rowOdd = Ops::High(centre);
+        V evenColour;
+        V evenGreen;
+        V evenOther;
+        V oddColour;
+        V oddGreen;
+        V oddOther;
+        if (GREEN_FIRST)
+        {
+            const V upEven = Ops::Low(up);
+            const V downEven = Ops::Low(down);
+            const V rowRightEven = Ops::Low(right);
+            evenGreen = rowEven;
+            evenColour = Ops::Half(Ops::High(left), rowOdd);
+            evenOther = Ops::Half(upEven, downEven);
+            oddColour = rowOdd;
+            oddGreen = Ops::Quarter(rowEven, rowRightEven, Ops::High(up), Ops::High(down));
+            oddOther = Ops::Quarter(upEven, Ops::Low(Ops::Load(above + x + 2)), downEven,
+                                    Ops::Low(Ops::Load(below + x + 2)));
+        }
+        else
+        {
+            const V upOdd = Ops::High(up);
+            const V downOdd = Ops::High(down);
+            evenColour = rowEven;
+            evenGreen = Ops::Quarter(Ops::High(left), rowOdd, Ops::Low(up), Ops::Low(down));
+            evenOther = Ops::Quarter(Ops::High(Ops::Load(above + x - 2)), upOdd, Ops::High(Ops::Load(below + x - 2)),
+                                     downOdd);
+            oddGreen = rowOdd;
+            oddColour = Ops::Half(rowEven, Ops::Low(right));
+            oddOther = Ops::Half(upOdd, downOdd);
+        }
+        const V evenBlue = RED_ROW ? evenOther : evenColour;
+        const V evenRed = RED_ROW ? evenColour : evenOther;
+        const V oddBlue = RED_ROW ? oddOther : oddColour;
+        const V oddRed = RED_ROW ? oddColour : oddOther;
+        Ops::StorePixels(out + std::size_t{4} * x, Ops::Combine(evenBlue, evenGreen), Ops::Opaque(evenRed),
+                         Ops::Combine(oddBlue, oddGreen), Ops::Opaque(oddRed));
+    }
+    return x;
+}
+
+// The whole row: the vector interior for the row's phase, the scalar path for both borders and the tail.
+template <typename Ops>
+void DemosaicRowWith(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
+                     std::uint8_t* out, std::uint32_t width, BayerRowKind kind)
+{
+    const std::uint32_t head = width < 2 ? width : 2;
+    DemosaicSpan(above, row, below, out, width, kind, 0, head);
+    std::uint32_t x = head;
+    if (kind.greenFirst)
+    {
+        x = kind.redRow ? DemosaicPairs<Ops, true, true>(above, row, below, out, width)
+                        : DemosaicPairs<Ops, true, false>(above, row, below, out, width);
+    }
+    else
+    {
+        x = kind.redRow ? DemosaicPairs<Ops, false, true>(above, row, below, out, width)
+                        : DemosaicPairs<Ops, false, false>(above, row, below, out, width);
+    }
+    DemosaicSpan(above, row, below, out, width, kind, x, width);
+}
+
+}
+
+#endif
