@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <random>
@@ -33,55 +34,67 @@ struct Conversion
 {
     const char* name;
     std::uint32_t format;
-    std::size_t sourceBytes;
-    int openCvCode; // -1 when OpenCV has no such conversion
+    int openCvCode;    // the same conversion in OpenCV, -1 when it has none
+    int openCvBgrCode; // OpenCV's conversion of the same frame to 24-bit BGR, its fastest colour output
 };
 
 #if defined(TARVELLO_BENCH_OPENCV)
 constexpr int OPENCV_GREY = cv::COLOR_GRAY2BGRA;
+constexpr int OPENCV_GREY_BGR = cv::COLOR_GRAY2BGR;
 // The sensor order red, green / green, blue.
 constexpr int OPENCV_RGGB = cv::COLOR_BayerRGGB2BGRA;
+constexpr int OPENCV_RGGB_BGR = cv::COLOR_BayerRGGB2BGR;
 #else
 constexpr int OPENCV_GREY = -1;
+constexpr int OPENCV_GREY_BGR = -1;
 constexpr int OPENCV_RGGB = -1;
+constexpr int OPENCV_RGGB_BGR = -1;
 #endif
 
 const Conversion CONVERSIONS[] = {
-    {"Mono8", LmrPixelFormatMono8, PIXELS, OPENCV_GREY},
-    {"Mono12", LmrPixelFormatMono12, 2 * PIXELS, -1},
-    {"Mono12Packed", LmrPixelFormatMono12Packed, 3 * PIXELS / 2, -1},
-    {"BayerRG8", LmrPixelFormatBayerRG8, PIXELS, OPENCV_RGGB},
-    {"BayerGB8", LmrPixelFormatBayerGB8, PIXELS, -1},
-    {"BayerRG12", LmrPixelFormatBayerRG12, 2 * PIXELS, -1},
-    {"BayerRG12Packed", LmrPixelFormatBayerRG12Packed, 3 * PIXELS / 2, -1},
+    {"Mono8", LmrPixelFormatMono8, OPENCV_GREY, OPENCV_GREY_BGR},
+    {"Mono12", LmrPixelFormatMono12, -1, -1},
+    {"Mono12Packed", LmrPixelFormatMono12Packed, -1, -1},
+    {"BayerRG8", LmrPixelFormatBayerRG8, OPENCV_RGGB, OPENCV_RGGB_BGR},
+    {"BayerGB8", LmrPixelFormatBayerGB8, -1, -1},
+    {"BayerRG12", LmrPixelFormatBayerRG12, -1, -1},
+    {"BayerRG12Packed", LmrPixelFormatBayerRG12Packed, -1, -1},
 };
 
-std::vector<std::uint8_t> RandomBytes(std::size_t count)
+// One random source and one destination, shared by all benchmarks: made and touched once, so that no round
+// pays for page faults, as a viewer converts every frame into the same image.
+const std::vector<std::uint8_t>& Source()
 {
-    std::mt19937 random(3);
-    std::vector<std::uint8_t> bytes(count);
-    for (std::uint8_t& byte : bytes)
-    {
-        byte = static_cast<std::uint8_t>(random());
-    }
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::mt19937 random(3);
+        std::vector<std::uint8_t> values(OUTPUT_BYTES);
+        for (std::uint8_t& byte : values)
+        {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        return values;
+    }();
     return bytes;
+}
+
+std::uint8_t* Destination()
+{
+    static std::vector<std::uint8_t> bytes(OUTPUT_BYTES, 1);
+    return bytes.data();
 }
 
 void BM_Memcpy(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> source = RandomBytes(OUTPUT_BYTES);
-    std::vector<std::uint8_t> destination(OUTPUT_BYTES, 1);
     for (auto _ : state)
     {
-        std::memcpy(destination.data(), source.data(), destination.size());
+        std::memcpy(Destination(), Source().data(), OUTPUT_BYTES);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OUTPUT_BYTES));
 }
 
 // Returns false when the library refuses the images.
-bool PrepareImages(const Conversion& conversion, std::vector<std::uint8_t>& raw, std::vector<std::uint8_t>& bgra,
-                   LmrImage& source, LmrImage& destination)
+bool PrepareImages(const Conversion& conversion, std::uint8_t* bgra, LmrImage& source, LmrImage& destination)
 {
     source = LmrImage{};
     source.size = sizeof(LmrImage);
@@ -92,18 +105,16 @@ bool PrepareImages(const Conversion& conversion, std::vector<std::uint8_t>& raw,
     {
         return false;
     }
-    source.data = raw.data();
-    destination.data = bgra.data();
+    source.data = const_cast<std::uint8_t*>(Source().data());
+    destination.data = bgra;
     return true;
 }
 
 void BM_Transform(benchmark::State& state, const Conversion& conversion)
 {
-    std::vector<std::uint8_t> raw = RandomBytes(conversion.sourceBytes);
-    std::vector<std::uint8_t> bgra(OUTPUT_BYTES, 1);
     LmrImage source;
     LmrImage destination;
-    if (!PrepareImages(conversion, raw, bgra, source, destination))
+    if (!PrepareImages(conversion, Destination(), source, destination))
     {
         state.SkipWithError("image information refused");
         return;
@@ -121,33 +132,33 @@ void BM_Transform(benchmark::State& state, const Conversion& conversion)
 }
 
 #if defined(TARVELLO_BENCH_OPENCV)
-void BM_OpenCv(benchmark::State& state, const Conversion& conversion)
+void BM_OpenCv(benchmark::State& state, int code, int channels)
 {
-    std::vector<std::uint8_t> raw = RandomBytes(conversion.sourceBytes);
-    const cv::Mat source(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC1, raw.data());
-    cv::Mat destination(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC4);
+    const cv::Mat source(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC1,
+                         const_cast<std::uint8_t*>(Source().data()));
+    cv::Mat destination(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC(channels), Destination());
     for (auto _ : state)
     {
-        cv::cvtColor(source, destination, conversion.openCvCode);
+        cv::cvtColor(source, destination, code);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OUTPUT_BYTES));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PIXELS * channels));
 }
 
 // OpenCV treats the outermost pixels its own way; inside them the bilinear results must agree.
 void CompareWithOpenCv(const Conversion& conversion)
 {
-    std::vector<std::uint8_t> raw = RandomBytes(conversion.sourceBytes);
     std::vector<std::uint8_t> bgra(OUTPUT_BYTES, 1);
     LmrImage source;
     LmrImage destination;
-    if (!PrepareImages(conversion, raw, bgra, source, destination) ||
+    if (!PrepareImages(conversion, bgra.data(), source, destination) ||
         LmrImageTransform(&source, &destination, nullptr, 0) != LmrErrorSuccess)
     {
         std::printf("%s: transform failed\n", conversion.name);
         return;
     }
-    const cv::Mat input(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC1, raw.data());
+    const cv::Mat input(static_cast<int>(HEIGHT), static_cast<int>(WIDTH), CV_8UC1,
+                        const_cast<std::uint8_t*>(Source().data()));
     cv::Mat expected;
     cv::cvtColor(input, expected, conversion.openCvCode);
     std::size_t differing = 0;
@@ -180,7 +191,7 @@ public:
             }
             else if (!run.error_occurred)
             {
-                double& best = bestMilliseconds.emplace(run.run_name.str(), std::numeric_limits<double>::max())
+                double& best = bestMilliseconds.emplace(run.run_name.function_name, std::numeric_limits<double>::max())
                                    .first->second;
                 best = std::min(best, Milliseconds(run));
             }
@@ -219,12 +230,24 @@ private:
     std::map<std::string, double> bestMilliseconds;
 };
 
+std::string Ratio(double ours, double theirs)
+{
+    if (theirs <= 0)
+    {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", ours / theirs);
+    return text;
+}
+
 void PrintSummary(const BestRoundReporter& reporter)
 {
     const double memcpyTime = reporter.Best("BM_Memcpy");
     std::printf("\nBest of interleaved rounds, %u x %u frame, one thread\n", WIDTH, HEIGHT);
-    std::printf("%-16s %10s %10s %10s\n", "format", "ms/frame", "x memcpy", "x OpenCV");
-    std::printf("%-16s %10.2f %10s %10s\n", "memcpy", memcpyTime, "1.00", "");
+    std::printf("%-16s %10s %10s %12s %12s\n", "format", "ms/frame", "x memcpy", "x OpenCV", "x OpenCV");
+    std::printf("%-16s %10s %10s %12s %12s\n", "", "", "", "(to BGRA)", "(to BGR)");
+    std::printf("%-16s %10.2f %10s\n", "memcpy", memcpyTime, "1.00");
     for (const Conversion& conversion : CONVERSIONS)
     {
         const double ours = reporter.Best(std::string("BM_Transform/") + conversion.name);
@@ -232,18 +255,22 @@ void PrintSummary(const BestRoundReporter& reporter)
         {
             continue;
         }
-        const double openCv = reporter.Best(std::string("BM_OpenCv/") + conversion.name);
-        char openCvRatio[32] = "-";
-        if (openCv > 0)
+        std::printf("%-16s %10.2f %10.2f %12s %12s\n", conversion.name, ours,
+                    memcpyTime > 0 ? ours / memcpyTime : 0.0,
+                    Ratio(ours, reporter.Best(std::string("BM_OpenCv/") + conversion.name)).c_str(),
+                    Ratio(ours, reporter.Best(std::string("BM_OpenCvBgr/") + conversion.name)).c_str());
+    }
+    for (const Conversion& conversion : CONVERSIONS)
+    {
+        for (const char* kind : {"BM_OpenCv/", "BM_OpenCvBgr/"})
         {
-            std::snprintf(openCvRatio, sizeof openCvRatio, "%.2f", ours / openCv);
-        }
-        std::printf("%-16s %10.2f %10.2f %10s\n", conversion.name, ours, memcpyTime > 0 ? ours / memcpyTime : 0.0,
-                    openCvRatio);
-        if (openCv > 0)
-        {
-            std::printf("%-16s %10.2f %10.2f\n", (std::string("  OpenCV ") + conversion.name).c_str(), openCv,
-                        memcpyTime > 0 ? openCv / memcpyTime : 0.0);
+            const double openCv = reporter.Best(kind + std::string(conversion.name));
+            if (openCv > 0)
+            {
+                std::printf("%-16s %10.2f %10.2f  (OpenCV to %s)\n", conversion.name, openCv,
+                            memcpyTime > 0 ? openCv / memcpyTime : 0.0,
+                            kind == std::string("BM_OpenCv/") ? "BGRA" : "BGR");
+            }
         }
     }
 }
@@ -266,7 +293,14 @@ int main(int argc, char** argv)
         if (conversion.openCvCode >= 0)
         {
             benchmark::RegisterBenchmark((std::string("BM_OpenCv/") + conversion.name).c_str(), BM_OpenCv,
-                                         conversion)
+                                         conversion.openCvCode, 4)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(2);
+        }
+        if (conversion.openCvBgrCode >= 0)
+        {
+            benchmark::RegisterBenchmark((std::string("BM_OpenCvBgr/") + conversion.name).c_str(), BM_OpenCv,
+                                         conversion.openCvBgrCode, 3)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(2);
         }

@@ -12,6 +12,8 @@ namespace
 bool ProcessorRuns(KernelPath path)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // Needed when the first conversion runs before the runtime's own start-up code has filled the CPU data.
+    __builtin_cpu_init();
     switch (path)
     {
     case KernelPath::Avx2:
