@@ -14,8 +14,8 @@ namespace LmrTransformDetail
 // odd one. Even and odd pixels are computed apart, so that each computes only what its site lacks: a
 // green site the two averages of its row and column neighbours, a red or blue site the mean of its
 // four cross neighbours (green) and of its four corners (the other colour). Rounding is that of the
-// scalar path, so the result is bit-identical. Writes the pixels 2 … end - 1 and returns end; loads stay
-// inside the row.
+// scalar path, so the result is bit-identical. Writes whole vectors of pixels from pixel 2 on while every
+// load stays inside the row, and returns the first pixel it left for the scalar tail.
 template <typename Ops, bool GREEN_FIRST, bool RED_ROW>
 std::uint32_t DemosaicPairs(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
                             std::uint8_t* out, std::uint32_t width)
@@ -77,19 +77,12 @@ template <typename Ops>
 void DemosaicRowWith(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
                      std::uint8_t* out, std::uint32_t width, BayerRowKind kind)
 {
-    const std::uint32_t head = width < 2 ? width : 2;
-    DemosaicSpan(above, row, below, out, width, kind, 0, head);
-    std::uint32_t x = head;
-    if (kind.greenFirst)
-    {
-        x = kind.redRow ? DemosaicPairs<Ops, true, true>(above, row, below, out, width)
-                        : DemosaicPairs<Ops, true, false>(above, row, below, out, width);
-    }
-    else
-    {
-        x = kind.redRow ? DemosaicPairs<Ops, false, true>(above, row, below, out, width)
-                        : DemosaicPairs<Ops, false, false>(above, row, below, out, width);
-    }
+    DemosaicSpan(above, row, below, out, width, kind, 0, 2);
+    const std::uint32_t x =
+        kind.greenFirst ? (kind.redRow ? DemosaicPairs<Ops, true, true>(above, row, below, out, width)
+                                       : DemosaicPairs<Ops, true, false>(above, row, below, out, width))
+                        : (kind.redRow ? DemosaicPairs<Ops, false, true>(above, row, below, out, width)
+                                       : DemosaicPairs<Ops, false, false>(above, row, below, out, width));
     DemosaicSpan(above, row, below, out, width, kind, x, width);
 }
 
