@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -166,28 +167,59 @@ std::vector<std::uint8_t> Fill(std::size_t count, bool extremes, std::mt19937& r
     return raw;
 }
 
-std::string PathName(const testing::TestParamInfo<KernelPath>& info)
+// Converts into a buffer at the given byte offset from an allocation's start, so that rows start at
+// every alignment the vector stores care about; the bytes around the image must stay untouched.
+LmrErrorType TransformAt(std::uint32_t format, std::uint32_t width, std::uint32_t height,
+                         std::vector<std::uint8_t>& raw, std::size_t offset, std::vector<std::uint8_t>& bgra)
 {
-    switch (info.param)
+    const std::size_t bytes = std::size_t{4} * width * height;
+    std::vector<std::uint8_t> buffer(offset + bytes + 64, 0x5A);
+    const LmrImage source = MakeImage(format, width, height, raw.data());
+    LmrImage destination = MakeImage(LmrImageFormatBgra32, width, height, buffer.data() + offset);
+    const LmrErrorType result = LmrImageTransform(&source, &destination, nullptr, 0);
+    const std::vector<std::uint8_t> untouched(64, 0x5A);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(offset), untouched.begin()));
+    EXPECT_TRUE(std::equal(buffer.end() - 64, buffer.end(), untouched.begin()));
+    bgra.assign(buffer.begin() + static_cast<std::ptrdiff_t>(offset),
+                buffer.begin() + static_cast<std::ptrdiff_t>(offset + bytes));
+    return result;
+}
+
+struct PathCase
+{
+    KernelPath path;
+    bool streaming;
+};
+
+std::string PathName(const testing::TestParamInfo<PathCase>& info)
+{
+    const char* name = "Scalar";
+    switch (info.param.path)
     {
     case KernelPath::Avx2:
-        return "Avx2";
+        name = "Avx2";
+        break;
     case KernelPath::Sse2:
-        return "Sse2";
+        name = "Sse2";
+        break;
     case KernelPath::Scalar:
         break;
     }
-    return "Scalar";
+    return std::string(name) + (info.param.streaming ? "Streaming" : "");
 }
 
-class KernelPathTest : public testing::TestWithParam<KernelPath>
+class KernelPathTest : public testing::TestWithParam<PathCase>
 {
 protected:
     void SetUp() override
     {
-        if (!LmrTransformDetail::ForceKernelPath(GetParam()))
+        if (!LmrTransformDetail::ForceKernelPath(GetParam().path))
         {
             GTEST_SKIP() << "this build or processor has no such path";
+        }
+        if (GetParam().streaming)
+        {
+            LmrTransformDetail::ForceStreaming();
         }
     }
 
@@ -200,7 +232,8 @@ protected:
 }
 
 // Raw buffers are exactly as large as the frame, so a vector load past a row's or the frame's end is
-// caught by the address sanitizer in the test build.
+// caught by the address sanitizer in the test build. Destination offsets of 0, 4 and 1 bytes give rows that
+// streamed stores can align, rows they can align only for grey, and rows they cannot align at all.
 TEST_P(KernelPathTest, EveryFormatAndSizeMatchesThePlainReference)
 {
     std::mt19937 random(23);
@@ -210,13 +243,14 @@ TEST_P(KernelPathTest, EveryFormatAndSizeMatchesThePlainReference)
         {
             const std::uint32_t width = size.first;
             const std::uint32_t height = size.second;
-            for (bool extremes : {false, true})
+            for (std::size_t offset : {0, 4, 1})
             {
+                const bool extremes = offset == 4;
                 SCOPED_TRACE(std::string(format.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                             (extremes ? " extremes" : " uniform"));
+                             " at offset " + std::to_string(offset) + (extremes ? " extremes" : " uniform"));
                 std::vector<std::uint8_t> raw = Fill(RawBytes(format.storage, width, height), extremes, random);
                 std::vector<std::uint8_t> bgra;
-                const LmrErrorType result = Transform(format.code, width, height, raw, bgra);
+                const LmrErrorType result = TransformAt(format.code, width, height, raw, offset, bgra);
                 if (!Accepted(format, width, height))
                 {
                     EXPECT_EQ(result, LmrErrorBadParameter);
@@ -242,7 +276,10 @@ TEST_P(KernelPathTest, EveryFormatAndSizeMatchesThePlainReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, KernelPathTest, testing::Values(KernelPath::Scalar, KernelPath::Sse2, KernelPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Paths, KernelPathTest,
+                         testing::Values(PathCase{KernelPath::Scalar, false}, PathCase{KernelPath::Sse2, false},
+                                         PathCase{KernelPath::Sse2, true}, PathCase{KernelPath::Avx2, false},
+                                         PathCase{KernelPath::Avx2, true}),
                          PathName);
 
 // A build that lost its AVX2 code generation would silently fall back to the slower path.

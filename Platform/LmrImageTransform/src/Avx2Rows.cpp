@@ -50,8 +50,21 @@ struct Avx2
     {
         return _mm256_or_si256(low, _mm256_set1_epi16(static_cast<short>(0xFF00)));
     }
+    template <bool STREAM>
+    static void Put(std::uint8_t* out, V v)
+    {
+        if (STREAM)
+        {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out), v);
+        }
+        else
+        {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        }
+    }
     // The unpacks work inside each 128-bit half: the first half yields pixels 0-15, the second 16-31,
     // four at a time, and the final permutes put them in order.
+    template <bool STREAM>
     static void StorePixels(std::uint8_t* out, V evenBlueGreen, V evenRedAlpha, V oddBlueGreen, V oddRedAlpha)
     {
         const V evenLow = _mm256_unpacklo_epi16(evenBlueGreen, evenRedAlpha);
@@ -62,17 +75,17 @@ struct Avx2
         const V pixels4 = _mm256_unpackhi_epi32(evenLow, oddLow);
         const V pixels8 = _mm256_unpacklo_epi32(evenHigh, oddHigh);
         const V pixels12 = _mm256_unpackhi_epi32(evenHigh, oddHigh);
-        __m256i* target = reinterpret_cast<__m256i*>(out);
-        _mm256_storeu_si256(target, _mm256_permute2x128_si256(pixels0, pixels4, 0x20));
-        _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(pixels8, pixels12, 0x20));
-        _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(pixels0, pixels4, 0x31));
-        _mm256_storeu_si256(target + 3, _mm256_permute2x128_si256(pixels8, pixels12, 0x31));
+        Put<STREAM>(out, _mm256_permute2x128_si256(pixels0, pixels4, 0x20));
+        Put<STREAM>(out + 32, _mm256_permute2x128_si256(pixels8, pixels12, 0x20));
+        Put<STREAM>(out + 64, _mm256_permute2x128_si256(pixels0, pixels4, 0x31));
+        Put<STREAM>(out + 96, _mm256_permute2x128_si256(pixels8, pixels12, 0x31));
     }
 };
 
 constexpr char Z = static_cast<char>(0x80);
 
-void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width)
+template <bool STREAM>
+std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
 {
     // Each half of a shuffle spreads four samples into four pixels with a zero alpha byte.
     const __m256i first = _mm256_setr_epi8(0, 0, 0, Z, 1, 1, 1, Z, 2, 2, 2, Z, 3, 3, 3, Z,
@@ -80,16 +93,32 @@ void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width)
     const __m256i second = _mm256_setr_epi8(8, 8, 8, Z, 9, 9, 9, Z, 10, 10, 10, Z, 11, 11, 11, Z,
                                             12, 12, 12, Z, 13, 13, 13, Z, 14, 14, 14, Z, 15, 15, 15, Z);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    std::uint32_t x = 0;
     for (; x + 16 <= width; x += 16)
     {
         const __m256i grey =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
-        __m256i* target = reinterpret_cast<__m256i*>(out + std::size_t{4} * x);
-        _mm256_storeu_si256(target, _mm256_or_si256(_mm256_shuffle_epi8(grey, first), alpha));
-        _mm256_storeu_si256(target + 1, _mm256_or_si256(_mm256_shuffle_epi8(grey, second), alpha));
+        std::uint8_t* target = out + std::size_t{4} * x;
+        Avx2::Put<STREAM>(target, _mm256_or_si256(_mm256_shuffle_epi8(grey, first), alpha));
+        Avx2::Put<STREAM>(target + 32, _mm256_or_si256(_mm256_shuffle_epi8(grey, second), alpha));
     }
-    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x);
+    return x;
+}
+
+void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, bool stream)
+{
+    const std::uint32_t head = stream ? GreyAlignedStart(out, Avx2::BYTES) : NOT_ALIGNABLE;
+    std::uint32_t x = 0;
+    if (head == NOT_ALIGNABLE)
+    {
+        x = GreyPixels<false>(line, out, width, 0);
+    }
+    else
+    {
+        x = head < width ? head : width;
+        ScalarRowKernels().greyRow(line, out, x, false);
+        x = GreyPixels<true>(line, out, width, x);
+    }
+    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x, false);
 }
 
 void UnpackWordRow(const std::uint8_t* source, std::uint8_t* line, std::uint32_t width, unsigned bits)
@@ -139,12 +168,17 @@ void UnpackPackedRow(const std::uint8_t* source, std::uint8_t* line, std::uint32
 }
 
 void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind)
+                 std::uint32_t width, BayerRowKind kind, bool stream)
 {
-    DemosaicRowWith<Avx2>(above, row, below, out, width, kind);
+    DemosaicRowWith<Avx2>(above, row, below, out, width, kind, stream);
 }
 
-const RowKernels AVX2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow};
+void FinishStreaming()
+{
+    _mm_sfence();
+}
+
+const RowKernels AVX2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow, FinishStreaming};
 
 }
 

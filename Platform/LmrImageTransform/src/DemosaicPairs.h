@@ -14,14 +14,15 @@ namespace LmrTransformDetail
 // odd one. Even and odd pixels are computed apart, so that each computes only what its site lacks: a
 // green site the two averages of its row and column neighbours, a red or blue site the mean of its
 // four cross neighbours (green) and of its four corners (the other colour). Rounding is that of the
-// scalar path, so the result is bit-identical. Writes whole vectors of pixels from pixel 2 on while every
-// load stays inside the row, and returns the first pixel it left for the scalar tail.
-template <typename Ops, bool GREEN_FIRST, bool RED_ROW>
+// scalar path, so the result is bit-identical. Writes whole vectors of pixels from the even pixel start
+// (at least 2) on while every load stays inside the row, and returns the first pixel left for the scalar
+// tail. STREAM writes past the caches; out + 4 × start must then be aligned to the vector size.
+template <typename Ops, bool GREEN_FIRST, bool RED_ROW, bool STREAM>
 std::uint32_t DemosaicPairs(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
-                            std::uint8_t* out, std::uint32_t width)
+                            std::uint8_t* out, std::uint32_t width, std::uint32_t start)
 {
     using V = typename Ops::V;
-    std::uint32_t x = 2;
+    std::uint32_t x = start;
     for (; x + Ops::BYTES + 2 <= width; x += Ops::BYTES)
     {
         const V centre = Ops::Load(row + x);
@@ -66,23 +67,51 @@ std::uint32_t DemosaicPairs(const std::uint8_t* above, const std::uint8_t* row, 
         const V evenRed = RED_ROW ? evenColour : evenOther;
         const V oddBlue = RED_ROW ? oddOther : oddColour;
         const V oddRed = RED_ROW ? oddColour : oddOther;
-        Ops::StorePixels(out + std::size_t{4} * x, Ops::Combine(evenBlue, evenGreen), Ops::Opaque(evenRed),
+        Ops::template StorePixels<STREAM>(out + std::size_t{4} * x, Ops::Combine(evenBlue, evenGreen), Ops::Opaque(evenRed),
                          Ops::Combine(oddBlue, oddGreen), Ops::Opaque(oddRed));
     }
     return x;
 }
 
+template <typename Ops, bool STREAM>
+std::uint32_t DemosaicPhase(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
+                            std::uint8_t* out, std::uint32_t width, BayerRowKind kind, std::uint32_t start)
+{
+    if (kind.greenFirst)
+    {
+        return kind.redRow ? DemosaicPairs<Ops, true, true, STREAM>(above, row, below, out, width, start)
+                           : DemosaicPairs<Ops, true, false, STREAM>(above, row, below, out, width, start);
+    }
+    return kind.redRow ? DemosaicPairs<Ops, false, true, STREAM>(above, row, below, out, width, start)
+                       : DemosaicPairs<Ops, false, false, STREAM>(above, row, below, out, width, start);
+}
+
+// The first even pixel from 2 on whose output is aligned to the vector size, or 0 when there is none (the
+// row does not start on 8 bytes).
+template <typename Ops>
+std::uint32_t AlignedStart(const std::uint8_t* out)
+{
+    for (std::uint32_t x = 2; x < 2 + Ops::BYTES / 4; x += 2)
+    {
+        if (reinterpret_cast<std::uintptr_t>(out + std::size_t{4} * x) % Ops::BYTES == 0)
+        {
+            return x;
+        }
+    }
+    return 0;
+}
+
 // The whole row: the vector interior for the row's phase, the scalar path for both borders and the tail.
+// Streaming falls back to plain stores on a row that cannot be aligned.
 template <typename Ops>
 void DemosaicRowWith(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
-                     std::uint8_t* out, std::uint32_t width, BayerRowKind kind)
+                     std::uint8_t* out, std::uint32_t width, BayerRowKind kind, bool stream)
 {
-    DemosaicSpan(above, row, below, out, width, kind, 0, 2);
-    const std::uint32_t x =
-        kind.greenFirst ? (kind.redRow ? DemosaicPairs<Ops, true, true>(above, row, below, out, width)
-                                       : DemosaicPairs<Ops, true, false>(above, row, below, out, width))
-                        : (kind.redRow ? DemosaicPairs<Ops, false, true>(above, row, below, out, width)
-                                       : DemosaicPairs<Ops, false, false>(above, row, below, out, width));
+    const std::uint32_t aligned = stream ? AlignedStart<Ops>(out) : 0;
+    const std::uint32_t start = aligned != 0 ? aligned : 2;
+    DemosaicSpan(above, row, below, out, width, kind, 0, start < width ? start : width);
+    const std::uint32_t x = aligned != 0 ? DemosaicPhase<Ops, true>(above, row, below, out, width, kind, start)
+                                         : DemosaicPhase<Ops, false>(above, row, below, out, width, kind, start);
     DemosaicSpan(above, row, below, out, width, kind, x, width);
 }
 

@@ -14,9 +14,14 @@ void ConvertGreyImage(const PixelFormatDescription& format, const std::uint8_t* 
     const RowKernels& kernels = ActiveRowKernels();
     LineReader reader(kernels, format.layout, source, width);
     const std::size_t stride = std::size_t{4} * width;
+    const bool stream = StreamsOutput(stride * height);
     for (std::uint32_t y = 0; y < height; ++y)
     {
-        kernels.greyRow(reader.Row(y), destination + stride * y, width);
+        kernels.greyRow(reader.Row(y), destination + stride * y, width, stream);
+    }
+    if (stream)
+    {
+        kernels.finishStreaming();
     }
 }
 
@@ -26,6 +31,7 @@ void ConvertBayerImage(const PixelFormatDescription& format, const std::uint8_t*
     const RowKernels& kernels = ActiveRowKernels();
     LineReader reader(kernels, format.layout, source, width);
     const std::size_t stride = std::size_t{4} * width;
+    const bool stream = StreamsOutput(stride * height);
     const BayerRowKind evenRow{format.firstRowGreenFirst, format.firstRowRed};
     const BayerRowKind oddRow{!format.firstRowGreenFirst, !format.firstRowRed};
     for (std::uint32_t y = 0; y < height; ++y)
@@ -36,7 +42,12 @@ void ConvertBayerImage(const PixelFormatDescription& format, const std::uint8_t*
         const std::uint8_t* above = reader.Row(up);
         const std::uint8_t* row = reader.Row(y);
         const std::uint8_t* below = reader.Row(down);
-        kernels.demosaicRow(above, row, below, destination + stride * y, width, (y & 1u) == 0 ? evenRow : oddRow);
+        kernels.demosaicRow(above, row, below, destination + stride * y, width, (y & 1u) == 0 ? evenRow : oddRow,
+                            stream);
+    }
+    if (stream)
+    {
+        kernels.finishStreaming();
     }
 }
 

@@ -52,6 +52,10 @@ const RowKernels& BestKernels()
 
 // Null while no test has forced a path.
 std::atomic<const RowKernels*> forced{nullptr};
+std::atomic<bool> forcedStreaming{false};
+
+// Above the last-level cache of most desktop and workstation processors.
+constexpr std::size_t STREAMING_BYTES = std::size_t{32} << 20;
 
 }
 
@@ -84,9 +88,20 @@ bool ForceKernelPath(KernelPath path)
     return true;
 }
 
+bool StreamsOutput(std::size_t outputBytes)
+{
+    return outputBytes > STREAMING_BYTES || forcedStreaming.load(std::memory_order_relaxed);
+}
+
+void ForceStreaming()
+{
+    forcedStreaming.store(true, std::memory_order_relaxed);
+}
+
 void ResetKernelPath()
 {
     forced.store(nullptr, std::memory_order_release);
+    forcedStreaming.store(false, std::memory_order_relaxed);
 }
 
 }

@@ -31,7 +31,7 @@ void DemosaicPixel(const std::uint8_t* above, const std::uint8_t* row, const std
     pixel[3] = 0xFF;
 }
 
-void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width)
+void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, bool)
 {
     for (std::uint32_t x = 0; x < width; ++x)
     {
@@ -44,7 +44,7 @@ void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width)
 }
 
 void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind)
+                 std::uint32_t width, BayerRowKind kind, bool)
 {
     DemosaicSpan(above, row, below, out, width, kind, 0, width);
 }
@@ -69,7 +69,11 @@ void UnpackPackedRow(const std::uint8_t* source, std::uint8_t* line, std::uint32
     }
 }
 
-const RowKernels SCALAR{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow};
+void FinishStreaming()
+{
+}
+
+const RowKernels SCALAR{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow, FinishStreaming};
 
 }
 
@@ -84,6 +88,16 @@ void DemosaicSpan(const std::uint8_t* above, const std::uint8_t* row, const std:
         const bool green = ((x & 1u) == 0) == kind.greenFirst;
         DemosaicPixel(above, row, below, out, left, x, right, green, kind.redRow);
     }
+}
+
+std::uint32_t GreyAlignedStart(const std::uint8_t* out, std::uint32_t vectorBytes)
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(out);
+    if (address % 4 != 0)
+    {
+        return NOT_ALIGNABLE;
+    }
+    return static_cast<std::uint32_t>((vectorBytes - address % vectorBytes) % vectorBytes / 4);
 }
 
 const RowKernels& ScalarRowKernels()

@@ -48,37 +48,66 @@ struct Sse2
     {
         return _mm_or_si128(low, _mm_set1_epi16(static_cast<short>(0xFF00)));
     }
+    template <bool STREAM>
+    static void Put(std::uint8_t* out, V v)
+    {
+        if (STREAM)
+        {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+        }
+        else
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        }
+    }
     // Lanes hold column pairs; even and odd pixels are interleaved back into pixel order.
+    template <bool STREAM>
     static void StorePixels(std::uint8_t* out, V evenBlueGreen, V evenRedAlpha, V oddBlueGreen, V oddRedAlpha)
     {
         const V evenLow = _mm_unpacklo_epi16(evenBlueGreen, evenRedAlpha);
         const V evenHigh = _mm_unpackhi_epi16(evenBlueGreen, evenRedAlpha);
         const V oddLow = _mm_unpacklo_epi16(oddBlueGreen, oddRedAlpha);
         const V oddHigh = _mm_unpackhi_epi16(oddBlueGreen, oddRedAlpha);
-        __m128i* target = reinterpret_cast<__m128i*>(out);
-        _mm_storeu_si128(target, _mm_unpacklo_epi32(evenLow, oddLow));
-        _mm_storeu_si128(target + 1, _mm_unpackhi_epi32(evenLow, oddLow));
-        _mm_storeu_si128(target + 2, _mm_unpacklo_epi32(evenHigh, oddHigh));
-        _mm_storeu_si128(target + 3, _mm_unpackhi_epi32(evenHigh, oddHigh));
+        Put<STREAM>(out, _mm_unpacklo_epi32(evenLow, oddLow));
+        Put<STREAM>(out + 16, _mm_unpackhi_epi32(evenLow, oddLow));
+        Put<STREAM>(out + 32, _mm_unpacklo_epi32(evenHigh, oddHigh));
+        Put<STREAM>(out + 48, _mm_unpackhi_epi32(evenHigh, oddHigh));
     }
 };
 
-void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width)
+template <bool STREAM>
+std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
 {
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    std::uint32_t x = 0;
     for (; x + 16 <= width; x += 16)
     {
         const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
         const __m128i low = _mm_unpacklo_epi8(grey, grey);
         const __m128i high = _mm_unpackhi_epi8(grey, grey);
-        __m128i* target = reinterpret_cast<__m128i*>(out + std::size_t{4} * x);
-        _mm_storeu_si128(target, _mm_or_si128(_mm_unpacklo_epi16(low, low), alpha));
-        _mm_storeu_si128(target + 1, _mm_or_si128(_mm_unpackhi_epi16(low, low), alpha));
-        _mm_storeu_si128(target + 2, _mm_or_si128(_mm_unpacklo_epi16(high, high), alpha));
-        _mm_storeu_si128(target + 3, _mm_or_si128(_mm_unpackhi_epi16(high, high), alpha));
+        std::uint8_t* target = out + std::size_t{4} * x;
+        Sse2::Put<STREAM>(target, _mm_or_si128(_mm_unpacklo_epi16(low, low), alpha));
+        Sse2::Put<STREAM>(target + 16, _mm_or_si128(_mm_unpackhi_epi16(low, low), alpha));
+        Sse2::Put<STREAM>(target + 32, _mm_or_si128(_mm_unpacklo_epi16(high, high), alpha));
+        Sse2::Put<STREAM>(target + 48, _mm_or_si128(_mm_unpackhi_epi16(high, high), alpha));
     }
-    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x);
+    return x;
+}
+
+void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, bool stream)
+{
+    const std::uint32_t head = stream ? GreyAlignedStart(out, Sse2::BYTES) : NOT_ALIGNABLE;
+    std::uint32_t x = 0;
+    if (head == NOT_ALIGNABLE)
+    {
+        x = GreyPixels<false>(line, out, width, 0);
+    }
+    else
+    {
+        x = head < width ? head : width;
+        ScalarRowKernels().greyRow(line, out, x, false);
+        x = GreyPixels<true>(line, out, width, x);
+    }
+    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x, false);
 }
 
 void UnpackWordRow(const std::uint8_t* source, std::uint8_t* line, std::uint32_t width, unsigned bits)
@@ -124,12 +153,17 @@ void UnpackPackedRow(const std::uint8_t* source, std::uint8_t* line, std::uint32
 }
 
 void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind)
+                 std::uint32_t width, BayerRowKind kind, bool stream)
 {
-    DemosaicRowWith<Sse2>(above, row, below, out, width, kind);
+    DemosaicRowWith<Sse2>(above, row, below, out, width, kind, stream);
 }
 
-const RowKernels SSE2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow};
+void FinishStreaming()
+{
+    _mm_sfence();
+}
+
+const RowKernels SSE2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow, FinishStreaming};
 
 }
 
