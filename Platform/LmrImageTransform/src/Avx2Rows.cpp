@@ -118,6 +118,11 @@ void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, b
         ScalarRowKernels().greyRow(line, out, x, false);
         x = GreyPixels<true>(line, out, width, x);
     }
+    // A last block over the end of the previous one leaves no tail; plain stores need no alignment.
+    if (x < width && width >= 16)
+    {
+        x = GreyPixels<false>(line, out, width, width - 16);
+    }
     ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x, false);
 }
 
