@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -191,10 +192,10 @@ struct PathCase
     bool streaming;
 };
 
-std::string PathName(const testing::TestParamInfo<PathCase>& info)
+std::string CaseName(const PathCase& param)
 {
     const char* name = "Scalar";
-    switch (info.param.path)
+    switch (param.path)
     {
     case KernelPath::Avx2:
         name = "Avx2";
@@ -205,7 +206,18 @@ std::string PathName(const testing::TestParamInfo<PathCase>& info)
     case KernelPath::Scalar:
         break;
     }
-    return std::string(name) + (info.param.streaming ? "Streaming" : "");
+    return std::string(name) + (param.streaming ? "Streaming" : "");
+}
+
+std::string PathName(const testing::TestParamInfo<PathCase>& info)
+{
+    return CaseName(info.param);
+}
+
+// Keeps the test list free of the parameter's padding bytes.
+void PrintTo(const PathCase& param, std::ostream* out)
+{
+    *out << CaseName(param);
 }
 
 class KernelPathTest : public testing::TestWithParam<PathCase>
