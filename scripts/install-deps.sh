@@ -8,6 +8,7 @@ PACKAGES=(
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libboost-dev libboost-thread-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  python3 librsvg2-bin fonts-open-sans
 )
 
 missing=()

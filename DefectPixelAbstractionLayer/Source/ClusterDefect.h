@@ -14,7 +14,8 @@ namespace DPC {
 class ClusterDefect : public SensorDefect
 {
 public:
-    // Larger rectangles than any sensor can hold come only from corrupt camera data.
+    // Larger rectangles than any sensor can hold come only from corrupt camera data. MAX_PIXELS is the
+    // largest supported sensor, 4096 x 4096: a cluster of it takes 256 MiB, one of 16-bit extents gigabytes.
     static const std::uint64_t MAX_EXTENT = 65536;
     static const std::uint64_t MAX_PIXELS = 1ull << 24;
 

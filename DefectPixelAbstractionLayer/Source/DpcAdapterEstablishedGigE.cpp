@@ -7,6 +7,7 @@
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 #include "DefectPixelAbstractionLayer/Source/PixelRowDefect.h"
 #include "DefectPixelAbstractionLayer/Source/RowDefect.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 
 #include "QRVTools/src/Exception.h"
 
@@ -105,6 +106,30 @@ std::vector<std::uint8_t> trailerBytes(std::uint64_t trailer)
     DataHelper buffer(false);
     buffer.pushBack64(trailer);
     return buffer.getData();
+}
+
+// Every record before any becomes a defect: a corrupt rectangle would otherwise be expanded pixel by pixel.
+void checkRecordsOnSensor(const DataHelper& table, std::uint32_t count, const SensorBounds& sensor)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t offset = i * BytesPerRecord;
+        const std::uint16_t x = table.read16(offset);
+        const std::uint16_t y = table.read16(offset + 2);
+        const std::uint16_t width = table.read16(offset + 4);
+        const std::uint16_t height = table.read16(offset + 6);
+        if (!sensor.containsRectangle(x, y, width, height))
+        {
+            const std::string record =
+                (boost::format("Defect masking table record %1% (x %2%, y %3%, width %4%, height %5%)") % (i + 1) % x
+                 % y % width % height)
+                    .str();
+            throw System::Exception(width == 0 || height == 0
+                                        ? record + " has no pixels."
+                                        : record + " lies outside the sensor of " + sensor.describe() + ".",
+                                    true);
+        }
+    }
 }
 
 std::string quotedFeatureText(const std::string& text)
@@ -253,6 +278,7 @@ std::vector<boost::shared_ptr<SensorDefect>> DpcAdapterEstablishedGigE::ReadCorr
                                 true);
     }
     const DataHelper table(readTable(static_cast<std::uint64_t>(count) * BytesPerRecord), false);
+    checkRecordsOnSensor(table, count, SensorBounds(m_sensorWidth, m_sensorHeight));
     std::vector<boost::shared_ptr<SensorDefect>> defects;
     defects.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
@@ -291,6 +317,7 @@ bool DpcAdapterEstablishedGigE::IsCorrectionSetAvailable(const boost::shared_ptr
 void DpcAdapterEstablishedGigE::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
                                                    const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
+    SensorBounds(m_sensorWidth, m_sensorHeight).requireAll(defects);
     if (!IsCorrectionSetValid(set, defects))
     {
         throw System::Exception("Given CorrectionSet is invalid!", true);
@@ -358,10 +385,11 @@ bool DpcAdapterEstablishedGigE::IsSpaceSufficient(const boost::shared_ptr<Correc
 bool DpcAdapterEstablishedGigE::IsCorrectionSetValid(const boost::shared_ptr<CorrectionSet>&,
                                                      const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
-    return std::all_of(defects.begin(), defects.end(), [this](const boost::shared_ptr<SensorDefect>& defect) {
+    const bool supported = std::all_of(defects.begin(), defects.end(), [this](const boost::shared_ptr<SensorDefect>& defect) {
         return std::find(m_supportedSensorDefects.begin(), m_supportedSensorDefects.end(),
                          defect->GetSensorDefectType()) != m_supportedSensorDefects.end();
     });
+    return supported && SensorBounds(m_sensorWidth, m_sensorHeight).containsAll(defects);
 }
 
 void DpcAdapterEstablishedGigE::RestoreFactorySettings(const boost::shared_ptr<CorrectionSet>&)

@@ -4,6 +4,7 @@
 #include "DefectPixelAbstractionLayer/Source/DataHelper.h"
 #include "DefectPixelAbstractionLayer/Source/PixelColumnDefect.h"
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 
 #include "QRVTools/src/Exception.h"
 
@@ -143,6 +144,15 @@ boost::shared_ptr<SensorDefect> DpcAdapterLoadDefects::toDefect(std::uint16_t x,
             true);
     }
     const std::int64_t rows = static_cast<std::int64_t>(last) + 1 - first;
+    // A record as tall as the sensor masks the whole column wherever it starts; any other must lie on it.
+    if (x >= m_sensorWidth || (rows != m_sensorHeight && last >= m_sensorHeight))
+    {
+        throw System::Exception(
+            (boost::format("Invalid column masking record in column %1%: rows %2% to %3% are not wholly on the "
+                           "sensor of %4%.")
+             % x % first % last % SensorBounds(m_sensorWidth, m_sensorHeight).describe()).str(),
+            true);
+    }
     if (rows == m_sensorHeight)
     {
         return boost::make_shared<ColumnDefect>(x);
@@ -167,6 +177,7 @@ bool DpcAdapterLoadDefects::IsCorrectionSetAvailable(const boost::shared_ptr<Cor
 void DpcAdapterLoadDefects::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
                                                const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
+    SensorBounds(m_sensorWidth, m_sensorHeight).requireAll(defects);
     if (!IsCorrectionSetValid(set, defects))
     {
         throw System::Exception("Cannot Write CorrectionSet: NOT VALID!", true);
@@ -209,15 +220,15 @@ bool DpcAdapterLoadDefects::IsCorrectionSetValid(const boost::shared_ptr<Correct
     {
         return false;
     }
+    if (!SensorBounds(m_sensorWidth, m_sensorHeight).containsAll(defects))
+    {
+        return false;
+    }
     std::vector<Span> spans;
     spans.reserve(defects.size());
     for (const auto& defect : defects)
     {
         spans.push_back(toSpan(defect));
-        if (!isInsideSensor(spans.back()))
-        {
-            return false;
-        }
     }
     for (const Span& span : spans)
     {
@@ -237,11 +248,6 @@ bool DpcAdapterLoadDefects::isSupported(const boost::shared_ptr<SensorDefect>& d
 {
     return std::find(m_supportedSensorDefects.begin(), m_supportedSensorDefects.end(),
                      defect->GetSensorDefectType()) != m_supportedSensorDefects.end();
-}
-
-bool DpcAdapterLoadDefects::isInsideSensor(const Span& span) const
-{
-    return span.x < m_sensorWidth && span.first <= span.last && span.last < m_sensorHeight;
 }
 
 DpcAdapterLoadDefects::Span DpcAdapterLoadDefects::toSpan(const boost::shared_ptr<SensorDefect>& defect) const

@@ -59,7 +59,6 @@ private:
 
     Span toSpan(const boost::shared_ptr<SensorDefect>& defect) const;
     bool isSupported(const boost::shared_ptr<SensorDefect>& defect) const;
-    bool isInsideSensor(const Span& span) const;
     boost::shared_ptr<SensorDefect> toDefect(std::uint16_t x, std::uint16_t first, std::uint16_t last) const;
 
     std::int32_t m_sensorWidth;

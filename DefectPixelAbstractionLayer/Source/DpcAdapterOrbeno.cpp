@@ -4,6 +4,7 @@
 #include "DefectPixelAbstractionLayer/Source/PixelRowDefect.h"
 #include "DefectPixelAbstractionLayer/Source/RowDefect.h"
 #include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 
 #include "QRVTools/src/Exception.h"
 
@@ -38,11 +39,6 @@ const std::string REVERSE_X_FEATURE = "ReverseX";
 const std::string REVERSE_Y_FEATURE = "ReverseY";
 const std::string MODE_ON = "On";
 const std::string MODE_OFF = "Off";
-
-std::string sensorText(std::int32_t width, std::int32_t height)
-{
-    return (boost::format("the sensor of %1% x %2% pixels") % width % height).str();
-}
 
 } // namespace
 
@@ -228,7 +224,8 @@ std::vector<boost::shared_ptr<SensorDefect>> DpcAdapterOrbeno::ReadCorrectionSet
         guard->Read(bytes, 0);
         guard.Close();
     }
-    return DpcFileOrbeno::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth));
+    return DpcFileOrbeno::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth),
+                                                          static_cast<std::uint16_t>(sensorHeight));
 }
 
 bool DpcAdapterOrbeno::IsCorrectionSetWritable(const boost::shared_ptr<CorrectionSet>& set)
@@ -250,6 +247,8 @@ bool DpcAdapterOrbeno::IsCorrectionSetAvailable(const boost::shared_ptr<Correcti
 void DpcAdapterOrbeno::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
                                           const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
+    // Before the writable check, whose file look-up already runs file operations on the camera.
+    SensorBounds(sensorWidth, sensorHeight).requireAll(defects);
     if (!IsCorrectionSetWritable(set))
     {
         throw System::Exception("The given correction set cannot be overwritten", true);
@@ -288,7 +287,7 @@ bool DpcAdapterOrbeno::IsCorrectionSetValid(const boost::shared_ptr<CorrectionSe
             return false;
         }
     }
-    return true;
+    return SensorBounds(sensorWidth, sensorHeight).containsAll(defects);
 }
 
 void DpcAdapterOrbeno::RestoreFactorySettings(const boost::shared_ptr<CorrectionSet>&)
@@ -359,61 +358,27 @@ void DpcAdapterOrbeno::addDefectsToBuilder(DpcFileOrbeno& builder,
                                            const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
     // The builder takes 16-bit coordinates: a larger one would be cut to another pixel on the sensor.
-    const std::int64_t width = sensorWidth;
-    const std::int64_t height = sensorHeight;
+    SensorBounds(sensorWidth, sensorHeight).requireAll(defects);
     for (const boost::shared_ptr<SensorDefect>& defect : defects)
     {
         switch (defect->GetSensorDefectType())
         {
         case SensorDefectType::Pixel: {
             PixelDefect& pixel = static_cast<PixelDefect&>(*defect);
-            if (pixel.getX() >= width || pixel.getY() >= height)
-            {
-                throw System::Exception((boost::format("The pixel defect at x %1%, y %2% lies outside %3%.")
-                                         % pixel.getX() % pixel.getY() % sensorText(sensorWidth, sensorHeight))
-                                            .str(),
-                                        true);
-            }
             builder.addSinglePixelDefect(static_cast<std::uint16_t>(pixel.getX()),
                                          static_cast<std::uint16_t>(pixel.getY()));
             break;
         }
         case SensorDefectType::PixelRow: {
             PixelRowDefect& run = static_cast<PixelRowDefect&>(*defect);
-            const std::int64_t first = run.getX();
-            const std::int64_t last = first + static_cast<std::int64_t>(run.getWidth()) - 1;
-            if (run.getWidth() == 0)
-            {
-                throw System::Exception((boost::format("The pixel row defect at x %1%, y %2% has no pixels.")
-                                         % run.getX() % run.getY())
-                                            .str(),
-                                        true);
-            }
-            if (last >= width || run.getY() >= height)
-            {
-                throw System::Exception(
-                    (boost::format("The pixel row defect at x %1%, y %2% with a width of %3% lies outside %4%.")
-                     % run.getX() % run.getY() % run.getWidth() % sensorText(sensorWidth, sensorHeight))
-                        .str(),
-                    true);
-            }
-            builder.addPixelRowDefect(static_cast<std::uint16_t>(first),
-                                      static_cast<std::uint16_t>(last),
+            builder.addPixelRowDefect(static_cast<std::uint16_t>(run.getX()),
+                                      static_cast<std::uint16_t>(run.getX() + run.getWidth() - 1),
                                       static_cast<std::uint16_t>(run.getY()));
             break;
         }
-        case SensorDefectType::Row: {
-            RowDefect& row = static_cast<RowDefect&>(*defect);
-            if (row.getY() >= height)
-            {
-                throw System::Exception((boost::format("The row defect at y %1% lies outside %2%.") % row.getY()
-                                         % sensorText(sensorWidth, sensorHeight))
-                                            .str(),
-                                        true);
-            }
-            builder.addRowDefect(static_cast<std::uint16_t>(row.getY()));
+        case SensorDefectType::Row:
+            builder.addRowDefect(static_cast<std::uint16_t>(static_cast<RowDefect&>(*defect).getY()));
             break;
-        }
         default:
             break;
         }

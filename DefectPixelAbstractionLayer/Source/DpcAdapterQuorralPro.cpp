@@ -3,6 +3,7 @@
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 #include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
 #include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 #include "QRVTools/src/Exception.h"
 
 #include <boost/format.hpp>
@@ -349,7 +350,10 @@ SensorDefectList DpcAdapterQuorralPro::ReadCorrectionSet(const CorrectionSetPtr&
 {
     Bytes bytes;
     getCorrectionSetRawData(set, bytes, 0);
-    return DPC::getSensorDefectsListFromRawData(bytes);
+    // The file's 14-bit coordinates can name pixels off this sensor; such a set is damaged, not partly usable.
+    SensorDefectList defects = DPC::getSensorDefectsListFromRawData(bytes);
+    SensorBounds(m_sensorWidth, m_sensorHeight).requireAll(defects);
+    return defects;
 }
 
 bool DpcAdapterQuorralPro::IsCorrectionSetWritable(const CorrectionSetPtr& set)
@@ -364,6 +368,8 @@ bool DpcAdapterQuorralPro::IsCorrectionSetAvailable(const CorrectionSetPtr& set)
 
 void DpcAdapterQuorralPro::WriteCorrectionSet(const CorrectionSetPtr& set, const SensorDefectList& defects)
 {
+    // The file keeps 14 bits of each coordinate: a defect off the sensor would come back on another pixel.
+    SensorBounds(m_sensorWidth, m_sensorHeight).requireAll(defects);
     if (!IsCorrectionSetWritable(set))
     {
         throw System::Exception("The given correction set cannot be overwritten", true);
@@ -419,7 +425,7 @@ bool DpcAdapterQuorralPro::IsCorrectionSetValid(const CorrectionSetPtr&, const S
             return false;
         }
     }
-    return true;
+    return SensorBounds(m_sensorWidth, m_sensorHeight).containsAll(defects);
 }
 
 void DpcAdapterQuorralPro::RestoreFactorySettings(const CorrectionSetPtr&)

@@ -2,6 +2,7 @@
 
 #include "DefectPixelAbstractionLayer/Source/DpcFileTuvoU.h"
 #include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 
 #include "QRVTools/src/Exception.h"
 
@@ -153,7 +154,8 @@ std::vector<boost::shared_ptr<SensorDefect>> DpcAdapterTuvoU::ReadCorrectionSet(
     ScopedOpenFile guard(file, FileInterface::FileOpenMode::Read);
     guard->Read(bytes, 0);
     guard.Close();
-    return DpcFileTuvoU::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth));
+    return DpcFileTuvoU::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth),
+                                                          static_cast<std::uint16_t>(sensorHeight));
 }
 
 bool DpcAdapterTuvoU::IsCorrectionSetWritable(const boost::shared_ptr<CorrectionSet>& set)
@@ -169,6 +171,8 @@ bool DpcAdapterTuvoU::IsCorrectionSetAvailable(const boost::shared_ptr<Correctio
 void DpcAdapterTuvoU::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>& set,
                                          const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
+    // Before the set selection: a refused list changes nothing on the camera.
+    SensorBounds(sensorWidth, sensorHeight).requireAll(defects);
     SetCorrectionSetSelector(set);
     if (!IsCorrectionSetValid(set, defects))
     {

@@ -65,6 +65,41 @@ std::vector<ReverseCapability> orientationsOf(ReverseCapability capability)
     return orientations;
 }
 
+// A damaged set must fail as a whole: a wrapped run length or a pixel off the sensor handed up as the
+// camera's set would be shown, and stored again, as real defects.
+void checkReadPixel(std::uint16_t row, std::uint16_t x, std::uint16_t width, std::uint16_t height)
+{
+    if (x >= width || row >= height)
+    {
+        throw System::Exception((boost::format("The pixel in row %1% at x %2% lies outside the sensor of %3% x %4% "
+                                               "pixels. The file might be damaged.")
+                                 % row % x % width % height)
+                                    .str(),
+                                true);
+    }
+}
+
+void checkReadRun(std::uint16_t row, std::uint16_t firstX, std::uint16_t lastX, std::uint16_t width,
+                  std::uint16_t height)
+{
+    if (lastX < firstX)
+    {
+        throw System::Exception((boost::format("The pixel run in row %1% from x %2% to x %3% ends before it starts. "
+                                               "The file might be damaged.")
+                                 % row % firstX % lastX)
+                                    .str(),
+                                true);
+    }
+    if (lastX >= width || row >= height)
+    {
+        throw System::Exception((boost::format("The pixel run in row %1% from x %2% to x %3% lies outside the sensor "
+                                               "of %4% x %5% pixels. The file might be damaged.")
+                                 % row % firstX % lastX % width % height)
+                                    .str(),
+                                true);
+    }
+}
+
 } // namespace
 
 DpcFileOrbeno::DpcFileOrbeno(ReverseCapability capability, std::uint32_t width, std::uint32_t height)
@@ -327,13 +362,13 @@ std::uint32_t DpcFileOrbeno::getSizeInBytes()
 }
 
 SensorDefectList DpcFileOrbeno::getSensorDefectsListFromRawData(const std::vector<std::uint8_t>& bytes,
-                                                                std::uint16_t width)
+                                                                std::uint16_t width, std::uint16_t height)
 {
     boost::shared_ptr<DataHelper> buffer(new DataHelper(bytes, true));
     const std::pair<std::uint32_t, std::uint32_t> payload = getDPCPayloadStartAndSize(buffer);
     const auto first = bytes.begin() + payload.first + INDEX_BYTES;
     const auto last = bytes.begin() + payload.first + payload.second;
-    return parseSensorDefectsFromDataBlock(std::vector<std::uint8_t>(first, last), width);
+    return parseSensorDefectsFromDataBlock(std::vector<std::uint8_t>(first, last), width, height);
 }
 
 std::pair<std::uint32_t, std::uint32_t> DpcFileOrbeno::getDPCPayloadStartAndSize(boost::shared_ptr<DataHelper> buffer)
@@ -379,7 +414,7 @@ std::uint32_t DpcFileOrbeno::findBlock(boost::shared_ptr<DataHelper> buffer, std
 }
 
 SensorDefectList DpcFileOrbeno::parseSensorDefectsFromDataBlock(const std::vector<std::uint8_t>& block,
-                                                                std::uint16_t width)
+                                                                std::uint16_t width, std::uint16_t height)
 {
     SensorDefectList defects;
     std::uint16_t row = 0;
@@ -404,6 +439,7 @@ SensorDefectList DpcFileOrbeno::parseSensorDefectsFromDataBlock(const std::vecto
         }
         else if (wordTag == DATA_SET_X)
         {
+            checkReadPixel(row, value, width, height);
             defects.push_back(SensorDefectPtr(new PixelDefect(value, row)));
         }
         else
@@ -418,7 +454,9 @@ SensorDefectList DpcFileOrbeno::parseSensorDefectsFromDataBlock(const std::vecto
                 continue;
             }
             pos += 2;
-            const std::uint16_t length = static_cast<std::uint16_t>((endWord & COORDINATE_MASK) - value + 1);
+            const std::uint16_t endValue = endWord & COORDINATE_MASK;
+            checkReadRun(row, value, endValue, width, height);
+            const std::uint16_t length = static_cast<std::uint16_t>(endValue - value + 1);
             if (length == width)
             {
                 defects.push_back(SensorDefectPtr(new RowDefect(row)));

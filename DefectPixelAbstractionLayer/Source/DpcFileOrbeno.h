@@ -47,11 +47,12 @@ public:
     std::vector<std::uint16_t> calculateDataSet(ReverseCapability orientation);
 
     static SensorDefectList getSensorDefectsListFromRawData(const std::vector<std::uint8_t>& bytes,
-                                                            std::uint16_t width);
+                                                            std::uint16_t width, std::uint16_t height);
     static std::pair<std::uint32_t, std::uint32_t> getDPCPayloadStartAndSize(boost::shared_ptr<DataHelper> buffer);
     static std::uint32_t findBlock(boost::shared_ptr<DataHelper> buffer, std::uint32_t tag, std::uint32_t start);
+    // Refuses a run that ends before it starts and any pixel off the sensor, so no partial set results.
     static SensorDefectList parseSensorDefectsFromDataBlock(const std::vector<std::uint8_t>& block,
-                                                            std::uint16_t width);
+                                                            std::uint16_t width, std::uint16_t height);
 
 protected:
     DpcFileOrbeno(std::uint16_t infoSize,

@@ -111,7 +111,7 @@ boost::shared_ptr<DataHelper> DpcFileTuvoU::createFileData()
 }
 
 SensorDefectList DpcFileTuvoU::getSensorDefectsListFromRawData(const std::vector<std::uint8_t>& bytes,
-                                                               std::uint16_t width)
+                                                               std::uint16_t width, std::uint16_t height)
 {
     if (bytes.size() < SET_SIZE_POSITION + 2)
     {
@@ -123,7 +123,7 @@ SensorDefectList DpcFileTuvoU::getSensorDefectsListFromRawData(const std::vector
         return SensorDefectList();
     }
     const auto first = bytes.begin() + FIRST_SET_START;
-    return parseSensorDefectsFromDataBlock(std::vector<std::uint8_t>(first, first + setBytes), width);
+    return parseSensorDefectsFromDataBlock(std::vector<std::uint8_t>(first, first + setBytes), width, height);
 }
 
 } // namespace DPC

@@ -18,7 +18,7 @@ public:
     std::vector<std::uint16_t> calculateDataSet(ReverseCapability orientation);
 
     static SensorDefectList getSensorDefectsListFromRawData(const std::vector<std::uint8_t>& bytes,
-                                                            std::uint16_t width);
+                                                            std::uint16_t width, std::uint16_t height);
 };
 
 } // namespace DPC

@@ -255,7 +255,8 @@ TEST_F(EstablishedGigETest, ARecordWithoutAreaFailsTheWholeRead)
 {
     storeTable(concat(record(1, 1, 1, 1), record(3, 4, 0, 1)), 2);
     auto adapter = makeAdapter();
-    EXPECT_EQ("Could not identify sensor defect type", messageOf([&] { adapter->ReadCorrectionSet(set); }));
+    EXPECT_EQ("Defect masking table record 2 (x 3, y 4, width 0, height 1) has no pixels.",
+              messageOf([&] { adapter->ReadCorrectionSet(set); }));
 }
 
 TEST_F(EstablishedGigETest, WritesPacketsOf248RecordBytesWithTrailers)
@@ -329,7 +330,7 @@ TEST_F(EstablishedGigETest, AnEmptyClusterIsRefusedBeforeWriting)
     const SensorDefectList defects = {boost::make_shared<PixelDefect>(1, 1),
                                       boost::make_shared<ClusterDefect>(std::vector<PixelDefect>{})};
     fake->clearLogs();
-    EXPECT_EQ("A cluster defect without pixels cannot be written.",
+    EXPECT_EQ("The cluster defect has no pixels.",
               messageOf([&] { adapter->WriteCorrectionSet(set, defects); }));
     EXPECT_TRUE(fake->memoryWrites().empty());
 }

@@ -97,14 +97,14 @@ std::vector<std::uint16_t> dataWords(DpcFileOrbeno& builder)
     return std::vector<std::uint16_t>(set.begin() + 16, set.end());
 }
 
-std::string readBack(const Bytes& file, std::uint16_t width = 100)
+std::string readBack(const Bytes& file, std::uint16_t width = 100, std::uint16_t height = 100)
 {
-    return describe(DpcFileOrbeno::getSensorDefectsListFromRawData(file, width));
+    return describe(DpcFileOrbeno::getSensorDefectsListFromRawData(file, width, height));
 }
 
-std::string parse(const Bytes& block, std::uint16_t width = 100)
+std::string parse(const Bytes& block, std::uint16_t width = 100, std::uint16_t height = 100)
 {
-    return describe(DpcFileOrbeno::parseSensorDefectsFromDataBlock(block, width));
+    return describe(DpcFileOrbeno::parseSensorDefectsFromDataBlock(block, width, height));
 }
 
 void patch32(Bytes& file, std::size_t position, std::uint32_t value)
@@ -319,7 +319,7 @@ TEST(DpcFileOrbenoTest, ParserQuirks)
         {"odd trailing byte", Bytes{0x01, 0x80, 0x02, 0x00, 0x07}, "P(2,1) "},
         {"words after the end", words({0x8001, 0xC000, 0x0002}), ""},
         {"end word with a coordinate", words({0x8001, 0xC005, 0x0002}), ""},
-        {"run as wide as the sensor", words({0x8001, 0x4005, 0x4068, 0xC000}), "R(1) "},
+        {"run as wide as the sensor", words({0x8001, 0x4000, 0x4063, 0xC000}), "R(1) "},
         {"shorter run", words({0x8001, 0x4005, 0x4008, 0xC000}), "PR(5,1,4) "},
         {"empty block", Bytes{}, ""},
         {"single byte", Bytes{0x05}, ""},
@@ -395,7 +395,7 @@ TEST(DpcFileOrbenoTest, CorruptFilesGiveTheIncompatibleError)
         SCOPED_TRACE(c.name);
         Bytes file = good;
         c.corrupt(file);
-        EXPECT_EQ(c.error, errorOf([&] { DpcFileOrbeno::getSensorDefectsListFromRawData(file, 100); }));
+        EXPECT_EQ(c.error, errorOf([&] { DpcFileOrbeno::getSensorDefectsListFromRawData(file, 100, 100); }));
     }
 }
 
@@ -428,8 +428,9 @@ TEST(DpcFileOrbenoTest, EveryTruncationAndEveryByteValueIsReadSafely)
                 Bytes damaged = file;
                 damaged[position] = value;
                 const std::string error =
-                    errorOf([&] { DpcFileOrbeno::getSensorDefectsListFromRawData(damaged, 100); });
-                EXPECT_TRUE(error.empty() || error == TAG_NOT_FOUND || error == PAYLOAD_OUTSIDE)
+                    errorOf([&] { DpcFileOrbeno::getSensorDefectsListFromRawData(damaged, 100, 100); });
+                EXPECT_TRUE(error.empty() || error == TAG_NOT_FOUND || error == PAYLOAD_OUTSIDE
+                            || endsWith(error, DAMAGED))
                     << "position " << position << ": " << error;
             }
         }

@@ -53,6 +53,14 @@ inline Bytes repeated(std::uint16_t value, std::size_t count)
     return bytes;
 }
 
+// How the readers end the message for a data word that does not fit the sensor.
+const std::string DAMAGED = "The file might be damaged.";
+
+inline bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // The message of the QRV::System::Exception the call throws, or "" when it returns.
 inline std::string errorOf(const std::function<void()>& call)
 {

@@ -47,9 +47,9 @@ Bytes exampleBuilt(ReverseCapability capability)
     return builder.getRawData();
 }
 
-std::string readBack(const Bytes& file, std::uint16_t width = 100)
+std::string readBack(const Bytes& file, std::uint16_t width = 100, std::uint16_t height = 100)
 {
-    return describe(DpcFileTuvoU::getSensorDefectsListFromRawData(file, width));
+    return describe(DpcFileTuvoU::getSensorDefectsListFromRawData(file, width, height));
 }
 
 // The 16 info entries at the given byte position of a file.
@@ -183,7 +183,7 @@ TEST(DpcFileTuvoUTest, DataSetSizeMustFitTheSixteenBitHeaderWord)
     ASSERT_EQ(44u + 65534u, file.size());
     EXPECT_EQ(0xFE, file[8]);
     EXPECT_EQ(0xFF, file[9]);
-    EXPECT_EQ(16384u + 16380u, DpcFileTuvoU::getSensorDefectsListFromRawData(file, 16384).size());
+    EXPECT_EQ(16384u + 16380u, DpcFileTuvoU::getSensorDefectsListFromRawData(file, 16384, 64).size());
 
     builder.addSinglePixelDefect(0, 2);
     EXPECT_EQ("The defect list needs 65538 bytes per data set, but the file holds at most 65535 bytes!",
@@ -251,7 +251,9 @@ TEST(DpcFileTuvoUTest, EveryTruncationAndEveryByteValueIsReadSafely)
         {
             Bytes damaged = file;
             damaged[position] = value;
-            EXPECT_EQ("", errorOf([&] { readBack(damaged); })) << "position " << position;
+            // A damaged data word may be refused as off the sensor; nothing else may fail.
+            const std::string error = errorOf([&] { readBack(damaged); });
+            EXPECT_TRUE(error.empty() || endsWith(error, DAMAGED)) << "position " << position << ": " << error;
         }
     }
 }

@@ -149,8 +149,9 @@ TEST(GenericFileFormatTest, GainIsStoredAsTruncatedTenThousandths)
 
 TEST(GenericFileFormatTest, GainOutsideTheStoredRangeIsRefused)
 {
-    const std::vector<float> gains = {-1.0f, -0.00001f, std::numeric_limits<float>::quiet_NaN(), 429497.0f, 1e30f,
-                                      std::numeric_limits<float>::infinity()};
+    // 429496.75 gives ten-thousandths that round to exactly 2^32 in single precision, one past the field.
+    const std::vector<float> gains = {-1.0f, -0.00001f, std::numeric_limits<float>::quiet_NaN(), 429496.75f, 429497.0f,
+                                      1e30f, std::numeric_limits<float>::infinity()};
     for (float gain : gains)
     {
         SCOPED_TRACE(testing::Message() << "gain " << gain);
@@ -232,6 +233,8 @@ TEST(GenericFileFormatTest, PackerTable)
         {{0x1234, 0x0056, 0xFFFF}, 8, {0x34, 0x56, 0xFF}},
         {{0x1234, 0xABCD}, 16, {0x34, 0x12, 0xCD, 0xAB}},
         {{1, 0, 1, 1, 0xFFFE}, 1, {0x0D}},
+        // One bit left over after a full byte starts a second byte of its own.
+        {{0, 1, 0, 0, 0, 0, 0, 0, 1}, 1, {0x02, 0x01}},
         {{}, 10, {}},
     };
     for (const Case& c : cases)

@@ -94,6 +94,8 @@ TEST(SensorDefectTest, ImpossibleClusterRectanglesAreRefused)
     EXPECT_THROW(ClusterDefect(0xFFFFFFF0u, 0, 0x20, 1), QRV::System::Exception);
     EXPECT_THROW(ClusterDefect(0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu), QRV::System::Exception);
     EXPECT_THROW(ClusterDefect(0, 0, 65535, 65535), QRV::System::Exception);
+    // One column more than the largest supported sensor of 4096 x 4096 pixels.
+    EXPECT_THROW(ClusterDefect(0, 0, 4097, 4096), QRV::System::Exception);
     EXPECT_EQ(65536u, ClusterDefect(0, 0, 65536, 1).getPixels().size());
 }
 

@@ -116,6 +116,9 @@ TEST_F(FileStoreTest, ChunkedWriteThenReadBack)
     EXPECT_EQ(data, readBack);
     EXPECT_EQ(2, Integer("FileOperationResult")) << "the last chunk moves what is left";
     EXPECT_EQ(10, Integer("FileAccessOffset"));
+    EXPECT_TRUE(ReadChunk(4).empty()) << "a read at the end of the file succeeds with nothing";
+    EXPECT_EQ(0, Integer("FileOperationResult"));
+    EXPECT_EQ(10, Integer("FileAccessOffset"));
 }
 
 TEST_F(FileStoreTest, OpenForWriteTruncatesAndWriteNeedsWriteMode)

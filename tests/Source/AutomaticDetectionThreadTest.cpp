@@ -176,6 +176,9 @@ std::vector<EdgeCase> EdgeCases()
         {"ThresholdEqualToLevelIsCandidate", WithBright(DARK, {{2, 2}}, 40), 40, 6, 4, ALL_CODES,
             {{2, 2, 1, 1, 0}}},
         {"ThresholdAboveLevel", WithBright(DARK, {{2, 2}}, 40), 41, 6, 4, ALL_CODES, {}},
+        // 32 pixels wide, so the pixel is found by the scan of 16 pixels at a time, alone in its chunk.
+        {"ThresholdEqualToLevelInAFastChunk", WithBright(Uniform(32, 4, 10), {{20, 1}}, 40), 40, 32, 4, ALL_CODES,
+            {{20, 1, 1, 1, 0}}},
     };
 }
 

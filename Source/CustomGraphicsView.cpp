@@ -1,0 +1,531 @@
+#include "CustomGraphicsView.h"
+
+#include "SceneRectItem.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const int ZOOMING_MAX_FACTOR = 20;
+const int NO_TYPE = -1;
+
+const QColor NEW_DEFECT_COLOR(57, 130, 223);
+const QColor CAMERA_DEFECT_COLOR(37, 171, 37);
+
+const char* const MENU_STYLE =
+    "QMenu{background-color:rgb(46,47,48); color: rgb(219,219,219); font-size:11px; border:none;} "
+    "QMenu::item:selected{background-color:rgb(66,67,68);}  ";
+
+QPen makeDefectPen(const QColor& color)
+{
+    return QPen(QBrush(color), 0.05, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
+CustomGraphicsView::CustomGraphicsView(QWidget* parent)
+    : QGraphicsView(parent), newPen(makeDefectPen(NEW_DEFECT_COLOR)), cameraPen(makeDefectPen(CAMERA_DEFECT_COLOR))
+{
+    saveAction = new QAction(&contextMenu);
+    resetAction = new QAction(&contextMenu);
+    SetStrings();
+    connect(saveAction, &QAction::triggered, this, &CustomGraphicsView::SavePixFunc);
+    connect(resetAction, &QAction::triggered, this, &CustomGraphicsView::ResetView);
+    contextMenu.addAction(saveAction);
+    contextMenu.addAction(resetAction);
+    contextMenu.setStyleSheet(MENU_STYLE);
+    setMouseTracking(true);
+    connect(horizontalScrollBar(), &QScrollBar::sliderMoved, this, &CustomGraphicsView::SlidersMoved);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &CustomGraphicsView::SlidersMoved);
+}
+
+CustomGraphicsView::~CustomGraphicsView()
+{
+    delete saveAction;
+    delete resetAction;
+    RemoveAllRects();
+    if (rubberBand)
+    {
+        rubberBand->Detach();
+        delete rubberBand;
+    }
+}
+
+void CustomGraphicsView::setScene(QGraphicsScene* scene)
+{
+    currentScene = scene;
+    QGraphicsView::setScene(scene);
+}
+
+void CustomGraphicsView::SetSizes(int width, int height)
+{
+    imageSize = QSize(width, height);
+}
+
+void CustomGraphicsView::ChangeCurrentCursor(int cursor)
+{
+    cursorMode = cursor;
+    switch (cursor)
+    {
+    case CursorModes::GRAB:
+        setCursor(Qt::OpenHandCursor);
+        break;
+    case CursorModes::RECTANGLE_ADD:
+    case CursorModes::ERASE:
+        setCursor(Qt::CrossCursor);
+        break;
+    default:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+double CustomGraphicsView::ReturnCurrentScale() const
+{
+    return totalScale;
+}
+
+void CustomGraphicsView::ScaleRectToSmallImg()
+{
+    visibleHeight = height() / totalScale;
+    visibleWidth = width() / totalScale;
+}
+
+QRectF CustomGraphicsView::GetRectToOverview()
+{
+    const QPoint position = pos();
+    const QPointF mapped = mapToScene(position);
+    const double left = static_cast<int>(mapped.x()) - position.x() / totalScale;
+    const double top = static_cast<int>(mapped.y()) - position.y() / totalScale;
+    return QRectF(left, top, visibleWidth, visibleHeight);
+}
+
+void CustomGraphicsView::UpdateSceneRectFromMinimap(int x, int y)
+{
+    horizontalScrollBar()->setValue(static_cast<int>(totalScale * x));
+    verticalScrollBar()->setValue(static_cast<int>(totalScale * y));
+}
+
+bool CustomGraphicsView::SceneHasItems() const
+{
+    return currentScene && !currentScene->items().isEmpty();
+}
+
+double CustomGraphicsView::ZoomLimit() const
+{
+    return std::max(currentScene->width(), currentScene->height()) / static_cast<double>(ZOOMING_MAX_FACTOR);
+}
+
+void CustomGraphicsView::ZoomInStep()
+{
+    if (totalScale < ZoomLimit())
+    {
+        scale(zoomStep, zoomStep);
+        totalScale *= zoomStep;
+        ScaleRectToSmallImg();
+    }
+}
+
+void CustomGraphicsView::ZoomOutStep()
+{
+    if (currentScene->width() > visibleWidth || currentScene->height() > visibleHeight)
+    {
+        scale(1 / zoomStep, 1 / zoomStep);
+        totalScale /= zoomStep;
+        ScaleRectToSmallImg();
+    }
+}
+
+void CustomGraphicsView::ResetScale()
+{
+    resetTransform();
+    visibleHeight = height();
+    visibleWidth = width();
+    totalScale = 1.0;
+}
+
+void CustomGraphicsView::ZoomingIn()
+{
+    if (!SceneHasItems())
+    {
+        return;
+    }
+    ZoomInStep();
+    emit SendScaleFactor(totalScale);
+}
+
+void CustomGraphicsView::ZoomingOut()
+{
+    if (!SceneHasItems())
+    {
+        return;
+    }
+    ZoomOutStep();
+    emit SendScaleFactor(totalScale);
+}
+
+void CustomGraphicsView::ResetView()
+{
+    ResetScale();
+    emit SendScaleFactor(totalScale);
+}
+
+void CustomGraphicsView::GoToPixel(QPointF point)
+{
+    // An empty scene would give a zoom factor of 0 and a singular transform.
+    if (!SceneHasItems())
+    {
+        return;
+    }
+    ResetScale();
+    centerOn(point.x() + 0.5, point.y() + 0.5);
+    const double factor = std::max(currentScene->width(), currentScene->height()) / 10.0;
+    scale(factor, factor);
+    totalScale *= factor;
+    ScaleRectToSmallImg();
+    emit SendScaleFactor(totalScale);
+}
+
+bool CustomGraphicsView::IsInsideImage(const QPointF& point) const
+{
+    return point.x() > 0 && point.x() < imageSize.width() && point.y() > 0 && point.y() < imageSize.height();
+}
+
+bool CustomGraphicsView::IsImagePixel(const QPointF& point) const
+{
+    return point.x() >= 0 && point.x() < imageSize.width() && point.y() >= 0 && point.y() < imageSize.height();
+}
+
+SceneRectItem* CustomGraphicsView::Band()
+{
+    if (!rubberBand)
+    {
+        rubberBand = new SceneRectItem(QRectF(0, 0, 0, 0), [this](SceneRectItem*) { rubberBand = nullptr; });
+    }
+    return rubberBand;
+}
+
+void CustomGraphicsView::RemoveBandFromScene()
+{
+    if (!rubberBand)
+    {
+        return;
+    }
+    if (rubberBand->scene())
+    {
+        rubberBand->scene()->removeItem(rubberBand);
+    }
+    rubberBand->setRect(0, 0, 0, 0);
+}
+
+void CustomGraphicsView::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF scenePos = mapToScene(event->pos());
+    switch (cursorMode)
+    {
+    case CursorModes::GRAB:
+        if (event->button() == Qt::LeftButton)
+        {
+            grabLastX = event->x();
+            grabLastY = event->y();
+            setCursor(Qt::ClosedHandCursor);
+        }
+        break;
+    case CursorModes::RECTANGLE_ADD:
+        bandStartX = static_cast<int>(scenePos.x());
+        bandStartY = static_cast<int>(scenePos.y());
+        bandStartInImage = IsImagePixel(scenePos);
+        newPen.setWidth(0);
+        Band()->setPen(newPen);
+        Band()->setRect(0, 0, 0, 0);
+        if (currentScene && !Band()->scene())
+        {
+            currentScene->addItem(Band());
+        }
+        setCursor(Qt::CrossCursor);
+        break;
+    case CursorModes::ERASE:
+        setCursor(Qt::CrossCursor);
+        if (IsImagePixel(scenePos))
+        {
+            emit SendDeleteSignal(scenePos);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CustomGraphicsView::UpdateBand(const QPointF& scenePos)
+{
+    const int dx = bandStartX - static_cast<int>(scenePos.x());
+    const int dy = bandStartY - static_cast<int>(scenePos.y());
+    const int left = dx > 0 ? bandStartX - dx : bandStartX;
+    const int top = dy > 0 ? bandStartY - dy : bandStartY;
+    Band()->setRect(left, top, std::abs(dx), std::abs(dy));
+}
+
+void CustomGraphicsView::mouseMoveEvent(QMouseEvent* event)
+{
+    lastMoveScenePos = mapToScene(event->pos());
+    const bool onlyLeft = event->buttons() == Qt::LeftButton;
+    if (cursorMode == CursorModes::GRAB && onlyLeft)
+    {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + grabLastX - event->x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + grabLastY - event->y());
+        grabLastX = event->x();
+        grabLastY = event->y();
+        emit SendUpdateView();
+    }
+    else if (cursorMode == CursorModes::RECTANGLE_ADD && onlyLeft && IsInsideImage(lastMoveScenePos))
+    {
+        UpdateBand(lastMoveScenePos);
+    }
+    if (IsInsideImage(lastMoveScenePos))
+    {
+        QToolTip::showText(event->globalPos(), QString("x: %1\ny: %2")
+                                                   .arg(static_cast<int>(lastMoveScenePos.x()))
+                                                   .arg(static_cast<int>(lastMoveScenePos.y())));
+    }
+}
+
+void CustomGraphicsView::ClassifyBand(const QPointF& releaseScenePos)
+{
+    const QRectF band = Band()->rect();
+    const int w = static_cast<int>(band.width());
+    const int h = static_cast<int>(band.height());
+    const bool onStartPixel = static_cast<int>(releaseScenePos.x()) == bandStartX
+        && static_cast<int>(releaseScenePos.y()) == bandStartY;
+    QPointF point = onStartPixel ? QPointF(bandStartX, bandStartY) : band.topLeft();
+
+    // A band without area marks nothing; released on the start pixel it is a click.
+    int code = onStartPixel ? 0 : NO_TYPE;
+    if (w > 0 && h > 0)
+    {
+        if (w == 1 && h == 1)
+        {
+            code = 0;
+        }
+        else if (w == 1)
+        {
+            code = 1;
+        }
+        else if (h == 1)
+        {
+            code = 2;
+        }
+        else
+        {
+            code = 3;
+        }
+    }
+
+    if (code == NO_TYPE || !bandStartInImage)
+    {
+        return;
+    }
+    if (code == 0)
+    {
+        emit SendPressedMousePos(point, 1, 1, 0);
+    }
+    else
+    {
+        emit SendPressedMousePos(point, w, h, code);
+    }
+}
+
+void CustomGraphicsView::mouseReleaseEvent(QMouseEvent* event)
+{
+    switch (cursorMode)
+    {
+    case CursorModes::GRAB:
+        if (event->button() == Qt::LeftButton)
+        {
+            setCursor(Qt::OpenHandCursor);
+        }
+        break;
+    case CursorModes::RECTANGLE_ADD:
+        ClassifyBand(mapToScene(event->pos()));
+        break;
+    default:
+        // Erasing happens at the press; its release has nothing to report.
+        break;
+    }
+    RemoveBandFromScene();
+}
+
+void CustomGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (cursorMode == CursorModes::GRAB && SceneHasItems())
+    {
+        const QPointF scenePos = mapToScene(event->pos());
+        const double limit = ZoomLimit();
+        ResetScale();
+        centerOn(scenePos);
+        scale(limit, limit);
+        totalScale *= limit;
+        ScaleRectToSmallImg();
+    }
+    emit SendScaleFactor(totalScale);
+}
+
+void CustomGraphicsView::wheelEvent(QWheelEvent* event)
+{
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    if (SceneHasItems())
+    {
+        if (event->angleDelta().y() < 1)
+        {
+            ZoomOutStep();
+        }
+        else
+        {
+            ZoomInStep();
+        }
+        centerOn(scenePos);
+    }
+    emit SendScaleFactor(totalScale);
+    emit SendUpdateView();
+    event->accept();
+}
+
+void CustomGraphicsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    setCursor(Qt::ArrowCursor);
+    contextScenePos = mapToScene(event->pos());
+    contextMenu.exec(QCursor::pos());
+}
+
+void CustomGraphicsView::SavePixFunc()
+{
+    if (IsInsideImage(contextScenePos))
+    {
+        emit SendPressedMousePos(contextScenePos, 1, 1, 0);
+    }
+}
+
+void CustomGraphicsView::SlidersMoved()
+{
+    emit SendUpdateView();
+}
+
+void CustomGraphicsView::SetStrings()
+{
+    saveAction->setText(tr("Save current Pixel"));
+    resetAction->setText(tr("Reset View"));
+}
+
+void CustomGraphicsView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+    {
+        SetStrings();
+        return;
+    }
+    QGraphicsView::changeEvent(event);
+}
+
+void CustomGraphicsView::ShowItem(SceneRectItem* item)
+{
+    if (currentScene && item->scene() != currentScene)
+    {
+        currentScene->addItem(item);
+    }
+}
+
+void CustomGraphicsView::HideItem(SceneRectItem* item)
+{
+    if (item->scene())
+    {
+        item->scene()->removeItem(item);
+    }
+}
+
+void CustomGraphicsView::AddNewRectToScene(const QRect& rect, int type)
+{
+    newPen.setWidth(0);
+    cameraPen.setWidth(0);
+    auto* item = new SceneRectItem(QRectF(rect.x(), rect.y(), rect.width(), rect.height()),
+                                   [this](SceneRectItem* gone) { overlayRects.removeOne(gone); });
+    if (type == 1)
+    {
+        item->setPen(cameraPen);
+    }
+    else if (type == 0)
+    {
+        item->setPen(newPen);
+    }
+    overlayRects.append(item);
+    if (!rectsHidden)
+    {
+        ShowItem(item);
+    }
+}
+
+void CustomGraphicsView::DeleteSceneRect(int index)
+{
+    if (index < 0 || index >= overlayRects.size())
+    {
+        return;
+    }
+    SceneRectItem* item = overlayRects.takeAt(index);
+    item->Detach();
+    delete item;
+}
+
+void CustomGraphicsView::RemoveAllRects()
+{
+    const QVector<SceneRectItem*> items = std::move(overlayRects);
+    overlayRects.clear();
+    for (SceneRectItem* item : items)
+    {
+        item->Detach();
+        delete item;
+    }
+}
+
+void CustomGraphicsView::MovePixelRects(QRect& rect, int, int index)
+{
+    if (index < 0 || index >= overlayRects.size())
+    {
+        return;
+    }
+    SceneRectItem* item = overlayRects.at(index);
+    item->setPen(newPen);
+    item->setRect(rect.x(), rect.y(), rect.width(), rect.height());
+    if (currentScene)
+    {
+        currentScene->update();
+    }
+}
+
+void CustomGraphicsView::ShowHideRects(int state)
+{
+    if (state == Qt::Unchecked)
+    {
+        for (SceneRectItem* item : overlayRects)
+        {
+            HideItem(item);
+        }
+        rectsHidden = true;
+    }
+    else if (state == Qt::Checked)
+    {
+        for (SceneRectItem* item : overlayRects)
+        {
+            ShowItem(item);
+        }
+        rectsHidden = false;
+    }
+}

@@ -1,0 +1,58 @@
+#include "CustomListView.h"
+
+#include "CamerasList.h"
+#include "DpcMarker.h"
+
+#include <QMouseEvent>
+
+CustomListView::CustomListView(QWidget* parent) : QListView(parent), camerasList(new CamerasList(this))
+{
+    setModel(camerasList);
+    connect(camerasList, SIGNAL(SendDpcSupportedIndex(const QModelIndex&)), this,
+            SLOT(SetDpcReadyMarks(const QModelIndex&)));
+    connect(camerasList, SIGNAL(ClearMarkersVectorSignal()), this, SLOT(ClearMarkersVector()));
+    connect(camerasList, SIGNAL(ClearMarkerSignal(const QModelIndex&)), this,
+            SLOT(DeleteDpcReadyMark(const QModelIndex&)));
+    setStyleSheet("QListView{ border:none; font-size:12px; } QListView::item{font-weight: bold; "
+                  "border-radius:4px; color:gray;} QListView::item:hover{ color:white; }");
+}
+
+CustomListView::~CustomListView()
+{
+    ClearMarkersVector();
+}
+
+CamerasList* CustomListView::GetCamerasList()
+{
+    return camerasList;
+}
+
+void CustomListView::SetDpcReadyMarks(const QModelIndex& index)
+{
+    setIndexWidget(index, new DpcMarker);
+}
+
+void CustomListView::DeleteDpcReadyMark(const QModelIndex& index)
+{
+    setIndexWidget(index, nullptr);
+}
+
+void CustomListView::ClearMarkersVector()
+{
+    clearSelection();
+    viewport()->update();
+    reset();
+}
+
+void CustomListView::mousePressEvent(QMouseEvent* event)
+{
+    QListView::mousePressEvent(event);
+    // The row under the pointer, not the current one: a click on blank space below the rows picks nothing.
+    const QModelIndex clicked = indexAt(event->pos());
+    if (clicked.isValid() && clicked.row() != -1 && camerasList->rowCount() > 0)
+    {
+        const CamerasInfo* entry = camerasList->GetCamerasList()->at(clicked.row());
+        emit SendCurrentIndex(clicked.row(), entry->id);
+    }
+    clearSelection();
+}

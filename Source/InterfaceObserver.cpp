@@ -1,0 +1,6 @@
+#include "InterfaceObserver.h"
+
+void InterfaceObserver::InterfaceListChanged(LmrApi::InterfacePtr, LmrApi::UpdateTriggerType)
+{
+    emit updateInterfaceList();
+}

@@ -1,0 +1,291 @@
+#include "SdkAccessTestSupport.h"
+
+#include "Source/ApiController.h"
+#include "Source/CameraObserver.h"
+#include "Source/CamerasList.h"
+#include "Source/CustomListView.h"
+#include "Source/DpcMarker.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using SdkAccessTest::WaitUntil;
+
+namespace {
+
+void DeletePostedWidgets()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CameraListViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<CustomListView>();
+        view->resize(320, 240);
+        model = view->GetCamerasList();
+        tester = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    void TearDown() override
+    {
+        tester.reset();
+        view.reset();
+        DeletePostedWidgets();
+    }
+
+    void Add(const QString& id, bool dpc, bool access = true, const QString& interfaceId = "Interface0")
+    {
+        model->AddItemToList("Name " + id, "Model" + id, id, "SN" + id, interfaceId, dpc, access);
+    }
+
+    DpcMarker* Badge(int row) { return qobject_cast<DpcMarker*>(view->indexWidget(model->index(row))); }
+
+    // Share of the badge's grey (135, 135, 135) among the pixels of the view at the area.
+    double GreyShare(const QImage& image, const QRect& area)
+    {
+        int grey = 0;
+        int all = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x, ++all)
+                grey += image.pixelColor(x, y) == QColor(135, 135, 135) ? 1 : 0;
+        return all ? double(grey) / all : 0.0;
+    }
+
+    std::unique_ptr<CustomListView> view;
+    CamerasList* model = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(CameraListViewTest, RowsShowModelSerialAndIdOnTwoLines)
+{
+    Add("DEV_A", true);
+    Add("DEV_A", false, false);
+    Add("DEV_A", true, false, "Interface1");
+    ASSERT_EQ(2, model->rowCount());
+    EXPECT_EQ("Interface0", model->GetCamerasList()->at(0)->interfaceId);
+    EXPECT_EQ("Interface1", model->GetCamerasList()->at(1)->interfaceId);
+
+    EXPECT_EQ(QVariant("ModelDEV_A-SNDEV_A\n(DEV_A)"), model->data(model->index(0), Qt::DisplayRole));
+    EXPECT_EQ(QVariant::Icon, model->data(model->index(0), Qt::DecorationRole).type());
+    EXPECT_FALSE(model->data(model->index(0), Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(model->data(QModelIndex(), Qt::DisplayRole).isValid());
+    const QStringListModel longer(QStringList{"a", "b", "c", "d", "e", "f"});
+    EXPECT_FALSE(model->data(longer.index(5), Qt::DisplayRole).isValid()) << "a row past the end";
+
+    EXPECT_TRUE(model->GetCameraCurrentAccess(0));
+    EXPECT_FALSE(model->GetCameraCurrentAccess(1));
+    EXPECT_FALSE(model->GetCameraCurrentAccess(2));
+    EXPECT_FALSE(model->GetCameraCurrentAccess(-1));
+}
+
+TEST_F(CameraListViewTest, TheIconTellsWhetherTheCameraCanBeOpened)
+{
+    Add("Free", true, true);
+    Add("Busy", true, false);
+    const QIcon free = model->data(model->index(0), Qt::DecorationRole).value<QIcon>();
+    const QIcon busy = model->data(model->index(1), Qt::DecorationRole).value<QIcon>();
+    if (!QFile::exists(":/icons/resources/camera-icon.png"))
+        GTEST_SKIP() << "the icon resources are not compiled in yet";
+    ASSERT_FALSE(free.isNull());
+    ASSERT_FALSE(busy.isNull());
+    EXPECT_NE(free.pixmap(16, 16).toImage(), busy.pixmap(16, 16).toImage());
+}
+
+TEST_F(CameraListViewTest, ChangingFlagsAndRemovingRows)
+{
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    model->ChangeCurrentAccess(0, false);
+    model->ChangeCurrentDpcSupport(0, false);
+    EXPECT_EQ(0, changed.count()) << "nothing to report on an empty list";
+
+    Add("A", true);
+    Add("B", true);
+    Add("C", true);
+    model->ChangeCurrentAccess(1, false);
+    ASSERT_EQ(1, changed.count());
+    EXPECT_EQ(0, changed[0][0].toModelIndex().row());
+    EXPECT_EQ(2, changed[0][1].toModelIndex().row());
+    EXPECT_FALSE(model->GetCameraCurrentAccess(1));
+    EXPECT_TRUE(model->GetCameraCurrentAccess(0));
+
+    model->RemoveItemFromList(3);
+    model->RemoveItemFromList(-1);
+    EXPECT_EQ(3, model->rowCount());
+    model->RemoveItemFromList(1);
+    ASSERT_EQ(2, model->rowCount());
+    EXPECT_EQ("C", model->GetCamerasList()->at(1)->id);
+}
+
+TEST_F(CameraListViewTest, ClearingResetsTheViewEvenWhenEmpty)
+{
+    QSignalSpy cleared(model, &CamerasList::ClearMarkersVectorSignal);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    model->ClearCurrentList();
+    EXPECT_EQ(1, cleared.count());
+
+    view->show();
+    Add("A", false);
+    Add("B", false);
+    ASSERT_NE(nullptr, Badge(0));
+    model->ClearCurrentList();
+    EXPECT_EQ(0, model->rowCount());
+    EXPECT_EQ(2, cleared.count());
+    DeletePostedWidgets();
+    EXPECT_TRUE(view->findChildren<DpcMarker*>().isEmpty()) << "the reset drops every badge";
+}
+
+TEST_F(CameraListViewTest, TheBadgeMarksCamerasWithoutDpc)
+{
+    EXPECT_EQ("QListView{ border:none; font-size:12px; } QListView::item{font-weight: bold; border-radius:4px; "
+              "color:gray;} QListView::item:hover{ color:white; }",
+              view->styleSheet());
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Add("NoDpc", false);
+    Add("WithDpc", true);
+    ASSERT_NE(nullptr, Badge(0));
+    EXPECT_EQ(nullptr, Badge(1));
+    EXPECT_EQ("DPC Unsupported", Badge(0)->findChild<QLabel*>("label")->text());
+
+    QApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect badge = Badge(0)->findChild<QLabel*>("label")->geometry().translated(Badge(0)->pos());
+    ASSERT_FALSE(badge.isEmpty());
+    const QRect sameSpotBelow = badge.translated(0, view->visualRect(model->index(1)).top() - badge.top() +
+                                                         (badge.top() - view->visualRect(model->index(0)).top()));
+    EXPECT_GT(GreyShare(image, badge), 0.5) << "the grey pill is painted";
+    EXPECT_LT(GreyShare(image, sameSpotBelow), 0.05) << "no pill on the camera with DPC";
+    image.save(QDir::temp().filePath("tarvello-camera-list.png"));
+}
+
+TEST_F(CameraListViewTest, TheBadgeFollowsTheDpcFlag)
+{
+    view->show();
+    Add("A", false);
+    Add("B", true);
+    model->ChangeCurrentDpcSupport(0, true);
+    EXPECT_EQ(nullptr, Badge(0)) << "found to support DPC";
+    EXPECT_TRUE(model->GetCamerasList()->at(0)->dpc);
+    model->ChangeCurrentDpcSupport(1, false);
+    EXPECT_NE(nullptr, Badge(1)) << "found not to support DPC";
+    model->ChangeCurrentDpcSupport(1, false);
+    DeletePostedWidgets();
+    EXPECT_EQ(1, view->findChildren<DpcMarker*>().size()) << "one badge per row";
+    model->ChangeCurrentDpcSupport(7, false);
+    EXPECT_EQ(nullptr, Badge(0));
+}
+
+TEST_F(CameraListViewTest, AClickSendsTheRowAndItsIdAndSelectsNothing)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    Add("DEV_A", true);
+    Add("DEV_B", false);
+    QSignalSpy picked(view.get(), &CustomListView::SendCurrentIndex);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1)).center());
+    ASSERT_EQ(1, picked.count());
+    EXPECT_EQ(1, picked[0][0].toInt());
+    EXPECT_EQ("DEV_B", picked[0][1].toString()) << "the ID, not the serial number";
+    EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(0)).center());
+    ASSERT_EQ(2, picked.count());
+    EXPECT_EQ(0, picked[1][0].toInt());
+    EXPECT_EQ("DEV_A", picked[1][1].toString());
+
+    const QPoint blank(view->visualRect(model->index(0)).center().x(),
+                       view->visualRect(model->index(1)).bottom() + 40);
+    ASSERT_FALSE(view->indexAt(blank).isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, blank);
+    EXPECT_EQ(2, picked.count()) << "blank space picks no camera";
+    EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+
+    model->ClearCurrentList();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(2, picked.count()) << "an empty list picks nothing";
+}
+
+TEST_F(CameraListViewTest, DpcMarkerForm)
+{
+    DpcMarker marker;
+    EXPECT_EQ("DpcMarker", marker.objectName());
+    EXPECT_EQ(QSize(86, 20), marker.size());
+    EXPECT_EQ("DPC Marker", marker.windowTitle());
+    QLabel* label = marker.findChild<QLabel*>("label");
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(14, label->maximumHeight());
+    EXPECT_EQ("/*background-color:rgb(215,60,60);*/\nbackground-color:rgb(135,135,135);\nfont-size:8px;\n"
+              "border:none;\nborder-radius:7px;\ncolor:white;\n\npadding-left:6px;\npadding-right:6px;\n\n",
+              label->styleSheet());
+
+    label->setText("stale");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&marker, &change);
+    EXPECT_EQ("DPC Unsupported", label->text()) << "texts are set again on a language change";
+}
+
+// The SDK reports hot-plugs on its own thread; the list must change on the GUI thread only.
+class CameraListHotPlugTest : public SdkAccessTest::VirtualSdkTest
+{
+};
+
+TEST_F(CameraListHotPlugTest, CamerasPluggedOnTheSdkThreadReachTheListOnTheGuiThread)
+{
+    CustomListView view;
+    view.show();
+    CamerasList* model = view.GetCamerasList();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<QThread*> changeThreads;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { changeThreads.push_back(QThread::currentThread()); });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { changeThreads.push_back(QThread::currentThread()); });
+
+    ApiController controller;
+    ASSERT_EQ(LmrErrorSuccess, controller.StartUp());
+    QObject::connect(
+        controller.GetCameraObserver(), &CameraObserver::CameraListChangedSignal, model,
+        [model](LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason) {
+            std::string id, name, modelName, serial, interfaceId;
+            camera->GetID(id);
+            camera->GetName(name);
+            camera->GetModel(modelName);
+            camera->GetSerialNumber(serial);
+            camera->GetInterfaceID(interfaceId);
+            if (reason == LmrApi::UpdateTriggerPluggedIn)
+                model->AddItemToList(QString::fromStdString(name), QString::fromStdString(modelName),
+                                     QString::fromStdString(id), QString::fromStdString(serial),
+                                     QString::fromStdString(interfaceId), false, true);
+            else if (reason == LmrApi::UpdateTriggerPluggedOut)
+                model->RemoveItemFromList(0);
+            else
+                model->ChangeCurrentAccess(0, false);
+        },
+        Qt::DirectConnection);
+
+    ASSERT_EQ(LmrErrorSuccess, LmrApi::Virtual::AddCamera(TestSupport::MakeBasicProfile("Hot")));
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 1; }));
+    EXPECT_EQ("VX-1000-SN-Hot\n(Hot)", model->data(model->index(0), Qt::DisplayRole).toString());
+    ASSERT_TRUE(WaitUntil([&] { return view.indexWidget(model->index(0)) != nullptr; })) << "badge of a new camera";
+
+    ASSERT_EQ(LmrErrorSuccess, LmrApi::Virtual::RemoveCamera("Hot"));
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 0; }));
+    ASSERT_EQ(2u, changeThreads.size());
+    for (QThread* thread : changeThreads)
+        EXPECT_EQ(QThread::currentThread(), thread);
+}
+
+} // namespace

@@ -1,0 +1,516 @@
+#include "Source/CustomGraphicsView.h"
+#include "Source/TreeModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int IMAGE_WIDTH = 40;
+const int IMAGE_HEIGHT = 30;
+// Ten view pixels per image pixel with the scene at the top-left corner: view point = 10 × scene point.
+const double PIXEL = 10.0;
+
+struct Marked
+{
+    QPointF point;
+    int width;
+    int height;
+    int type;
+};
+
+// A view on a 40 × 30 image as the main window sets it up, with its outgoing signals recorded.
+class ImageView : public ::testing::Test
+{
+protected:
+    ImageView()
+    {
+        scene.addRect(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT, QPen(Qt::NoPen));
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.setScene(&scene);
+        view.SetSizes(IMAGE_WIDTH, IMAGE_HEIGHT);
+        view.resize(300, 200);
+        view.scale(PIXEL, PIXEL);
+        QObject::connect(&view, &CustomGraphicsView::SendPressedMousePos,
+                         [this](QPointF& p, int w, int h, int t) { marked.push_back({p, w, h, t}); });
+    }
+
+    void send(QEvent::Type type, QPointF scenePos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPoint at = (scenePos * PIXEL).toPoint();
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    void press(QPointF p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonPress, p, b, b); }
+    void move(QPointF p, Qt::MouseButtons b = Qt::LeftButton) { send(QEvent::MouseMove, p, Qt::NoButton, b); }
+    void release(QPointF p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonRelease, p, b, {}); }
+
+    // A drag between two pixels, pressing and releasing in the pixels' middles.
+    void drag(QPoint from, QPoint to)
+    {
+        const QPointF offset(0.5, 0.5);
+        press(QPointF(from) + offset);
+        move(QPointF(to) + offset);
+        release(QPointF(to) + offset);
+    }
+
+    std::vector<QGraphicsRectItem*> overlayItems() const
+    {
+        std::vector<QGraphicsRectItem*> rects;
+        for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
+        {
+            auto* rect = dynamic_cast<QGraphicsRectItem*>(item);
+            if (rect && rect->rect() != QRectF(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT))
+            {
+                rects.push_back(rect);
+            }
+        }
+        return rects;
+    }
+
+    QGraphicsScene scene;
+    CustomGraphicsView view;
+    std::vector<Marked> marked;
+};
+
+struct BandCase
+{
+    const char* name;
+    QPoint from;
+    QPoint to;
+    bool emits;
+    QPointF point;
+    int width;
+    int height;
+    int type;
+};
+
+TEST_F(ImageView, ClicksAndBandsInRectangleModeGiveTheDefectCodes)
+{
+    const BandCase cases[] = {
+        {"click", {5, 6}, {5, 6}, true, {5, 6}, 1, 1, 0},
+        {"one pixel diagonal", {10, 20}, {11, 21}, true, {10, 20}, 1, 1, 0},
+        {"pixel column", {10, 20}, {11, 25}, true, {10, 20}, 1, 5, 1},
+        {"pixel row", {10, 20}, {15, 21}, true, {10, 20}, 5, 1, 2},
+        {"cluster", {10, 20}, {13, 23}, true, {10, 20}, 3, 3, 3},
+        {"cluster dragged up and left", {13, 23}, {10, 20}, true, {10, 20}, 3, 3, 3},
+        {"within one row", {10, 20}, {15, 20}, false, {}, 0, 0, 0},
+        {"within one column", {10, 20}, {10, 25}, false, {}, 0, 0, 0},
+        {"one pixel right, no height", {10, 20}, {11, 20}, false, {}, 0, 0, 0},
+        {"click left of the image", {-3, 5}, {-3, 5}, false, {}, 0, 0, 0},
+        {"click below the image", {5, 31}, {5, 31}, false, {}, 0, 0, 0},
+        {"pressed outside, released inside", {-3, 5}, {2, 8}, false, {}, 0, 0, 0},
+        {"first pixel", {0, 0}, {0, 0}, true, {0, 0}, 1, 1, 0},
+        {"last pixel", {39, 29}, {39, 29}, true, {39, 29}, 1, 1, 0},
+    };
+    view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
+    for (const BandCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        marked.clear();
+        drag(c.from, c.to);
+        if (!c.emits)
+        {
+            EXPECT_TRUE(marked.empty());
+            continue;
+        }
+        ASSERT_EQ(marked.size(), 1u);
+        EXPECT_EQ(marked[0].point, c.point);
+        EXPECT_EQ(marked[0].width, c.width);
+        EXPECT_EQ(marked[0].height, c.height);
+        EXPECT_EQ(marked[0].type, c.type);
+    }
+}
+
+TEST_F(ImageView, BandFollowsTheMouseAndIsInTheSceneOnlyWhileDragging)
+{
+    const int itemsAtRest = scene.items().size();
+    view.ChangeCurrentCursor(CursorModes::GRAB);
+    press({5.5, 5.5});
+    EXPECT_EQ(scene.items().size(), itemsAtRest) << "grabbing draws no band";
+    release({5.5, 5.5});
+
+    view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
+    press({10.5, 20.5});
+    move({13.5, 22.5});
+    const std::vector<QGraphicsRectItem*> band = overlayItems();
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_EQ(band[0]->rect(), QRectF(10, 20, 3, 2));
+    EXPECT_EQ(band[0]->pen().color(), QColor(57, 130, 223));
+    EXPECT_TRUE(band[0]->pen().isCosmetic());
+    move({50.5, 22.5});
+    EXPECT_EQ(band[0]->rect(), QRectF(10, 20, 3, 2)) << "moves outside the image leave the band";
+    release({13.5, 22.5});
+    EXPECT_EQ(scene.items().size(), itemsAtRest);
+}
+
+TEST_F(ImageView, EraseReportsThePressedPixelOnlyAndNothingOutsideTheImage)
+{
+    QSignalSpy deleted(&view, &CustomGraphicsView::SendDeleteSignal);
+    view.ChangeCurrentCursor(CursorModes::ERASE);
+    press({5.5, 7.5});
+    move({8.5, 9.5});
+    release({8.5, 9.5});
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0][0].toPointF(), QPointF(5.5, 7.5));
+    EXPECT_TRUE(marked.empty()) << "an erase release reports no defect";
+
+    press({-2.5, 7.5});
+    release({-2.5, 7.5});
+    press({5.5, 30.5});
+    release({5.5, 30.5});
+    EXPECT_EQ(deleted.size(), 1);
+}
+
+TEST_F(ImageView, GrabDragScrollsByTheMouseMovementAndReportsIt)
+{
+    QSignalSpy moved(&view, &CustomGraphicsView::SendUpdateView);
+    view.ChangeCurrentCursor(CursorModes::GRAB);
+    view.horizontalScrollBar()->setValue(50);
+    view.verticalScrollBar()->setValue(50);
+    press({10, 10});
+    move({8, 9});
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 70);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 60);
+    EXPECT_EQ(moved.size(), 1);
+    move({6, 9}, Qt::RightButton);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 70) << "only the left button pans";
+    release({6, 9});
+}
+
+TEST_F(ImageView, ToolTipShowsTheTruncatedPixelInsideTheImageOnly)
+{
+    view.ChangeCurrentCursor(CursorModes::GRAB);
+    move({0.4, 5.9}, Qt::NoButton);
+    EXPECT_EQ(QToolTip::text(), QString("x: 0\ny: 5"));
+    move({0, 7.9}, Qt::NoButton);
+    EXPECT_EQ(QToolTip::text(), QString("x: 0\ny: 5")) << "x = 0 is outside by the strict test";
+    move({39.5, 29.5}, Qt::NoButton);
+    EXPECT_EQ(QToolTip::text(), QString("x: 39\ny: 29"));
+    move({20.5, 30.5}, Qt::NoButton);
+    EXPECT_EQ(QToolTip::text(), QString("x: 39\ny: 29"));
+    QToolTip::hideText();
+}
+
+TEST_F(ImageView, SaveFromTheContextMenuMarksThePixelInsideTheImageOnly)
+{
+    const auto openMenuAndSave = [this](QPointF scenePos) {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[1]->text(), QString("Reset View"));
+            QAction* save = menu->actions()[0];
+            EXPECT_EQ(save->text(), QString("Save current Pixel"));
+            menu->close();
+            save->trigger();
+        });
+        const QPoint at = (scenePos * PIXEL).toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    openMenuAndSave({12.5, 3.5});
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].point, QPointF(12.5, 3.5));
+    EXPECT_EQ(marked[0].type, 0);
+    openMenuAndSave({45.5, 3.5});
+    EXPECT_EQ(marked.size(), 1u);
+}
+
+TEST_F(ImageView, ContextMenuFollowsTheLanguage)
+{
+    const auto menuTexts = [this] {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+            {
+                texts << action->text();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view.viewport(), &event);
+        return texts;
+    };
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    QApplication::installTranslator(&german);
+    QApplication::processEvents();
+    EXPECT_EQ(menuTexts(), QStringList({QString::fromUtf8("Aktuelles Pixel speichern"),
+                                        QString::fromUtf8("Ansicht zur\u00fccksetzen")}));
+    QApplication::removeTranslator(&german);
+    QApplication::processEvents();
+    EXPECT_EQ(menuTexts(), QStringList({"Save current Pixel", "Reset View"}));
+}
+
+TEST_F(ImageView, OverlayRectanglesFollowAddDeleteMoveShowHideAndClear)
+{
+    const QColor blue(57, 130, 223);
+    const QColor green(37, 171, 37);
+    view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
+    view.AddNewRectToScene(QRect(2, 2, 3, 3), 1);
+    view.AddNewRectToScene(QRect(4, 0, 1, 30), 7);
+    std::vector<QGraphicsRectItem*> rects = overlayItems();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0]->pen().color(), blue);
+    EXPECT_EQ(rects[1]->pen().color(), green);
+    EXPECT_EQ(rects[2]->pen(), QGraphicsRectItem().pen()) << "other types keep the default pen";
+    EXPECT_EQ(rects[1]->rect(), QRectF(2, 2, 3, 3));
+    EXPECT_EQ(rects[0]->pen().widthF(), 0.0);
+
+    view.DeleteSceneRect(-1);
+    view.DeleteSceneRect(3);
+    EXPECT_EQ(overlayItems().size(), 3u);
+    view.DeleteSceneRect(1);
+    rects = overlayItems();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0]->rect(), QRectF(1, 1, 1, 1));
+    EXPECT_EQ(rects[1]->rect(), QRectF(4, 0, 1, 30));
+
+    QRect moved(7, 8, 2, 1);
+    view.MovePixelRects(moved, 1, 1);
+    view.MovePixelRects(moved, 1, 2);
+    rects = overlayItems();
+    EXPECT_EQ(rects[1]->rect(), QRectF(7, 8, 2, 1));
+    EXPECT_EQ(rects[1]->pen().color(), blue) << "a moved rectangle shows as added here";
+
+    view.ShowHideRects(Qt::Unchecked);
+    EXPECT_TRUE(overlayItems().empty());
+    view.AddNewRectToScene(QRect(9, 9, 1, 1), 0);
+    EXPECT_TRUE(overlayItems().empty()) << "added while hidden stays out";
+    view.ShowHideRects(Qt::PartiallyChecked);
+    EXPECT_TRUE(overlayItems().empty());
+    view.ShowHideRects(Qt::Checked);
+    view.ShowHideRects(Qt::Checked);
+    EXPECT_EQ(overlayItems().size(), 3u);
+    view.DeleteSceneRect(2);
+    EXPECT_EQ(overlayItems().size(), 2u);
+
+    view.RemoveAllRects();
+    EXPECT_TRUE(overlayItems().empty());
+    view.DeleteSceneRect(0);
+}
+
+TEST_F(ImageView, OverlayFollowsTheDefectListWiredAsInTheMainWindow)
+{
+    TreeModel model;
+    QObject::connect(&model, &TreeModel::SendPointToRect, &view, &CustomGraphicsView::AddNewRectToScene);
+    QObject::connect(&model, &TreeModel::SendIndexToDelete, &view, &CustomGraphicsView::DeleteSceneRect);
+    QObject::connect(&model, &TreeModel::SendClearingList, &view, &CustomGraphicsView::RemoveAllRects);
+    QObject::connect(&model, &TreeModel::SendNewPixelPoint, &view, &CustomGraphicsView::MovePixelRects);
+    QObject::connect(&view, &CustomGraphicsView::SendPressedMousePos, [&model](QPointF& p, int w, int h, int t) {
+        model.addDefectItem(int(p.x()), int(p.y()), w, h, t, 0);
+    });
+    QObject::connect(&view, &CustomGraphicsView::SendDeleteSignal,
+                     [&model](QPointF p) { model.removeDefectPixel(int(p.x()), int(p.y())); });
+
+    view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
+    drag({3, 4}, {3, 4});
+    drag({10, 20}, {13, 23});
+    std::vector<QGraphicsRectItem*> rects = overlayItems();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0]->rect(), QRectF(3, 4, 1, 1));
+    EXPECT_EQ(rects[1]->rect(), QRectF(10, 20, 3, 3));
+
+    view.ChangeCurrentCursor(CursorModes::ERASE);
+    press({3.5, 4.5});
+    release({3.5, 4.5});
+    rects = overlayItems();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0]->rect(), QRectF(10, 20, 3, 3));
+    EXPECT_EQ(model.rowCount(), 1);
+
+    model.clear();
+    EXPECT_TRUE(overlayItems().empty());
+}
+
+TEST_F(ImageView, HiddenWithAnEmptyListKeepsTheNextRectangleOut)
+{
+    view.ShowHideRects(Qt::Unchecked);
+    view.AddNewRectToScene(QRect(3, 3, 1, 1), 0);
+    EXPECT_TRUE(overlayItems().empty());
+    view.ShowHideRects(Qt::Checked);
+    EXPECT_EQ(overlayItems().size(), 1u);
+}
+
+TEST_F(ImageView, ClearingTheSceneDeletesItemsOnceAndLeavesTheViewUsable)
+{
+    view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
+    view.AddNewRectToScene(QRect(2, 2, 1, 1), 1);
+    view.ShowHideRects(Qt::Unchecked);
+    view.ShowHideRects(Qt::Checked);
+    view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
+    press({10.5, 20.5});
+    move({13.5, 23.5});
+
+    scene.clear(); // the main window does this at the first frame
+    scene.addRect(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT, QPen(Qt::NoPen));
+
+    move({14.5, 24.5});
+    release({14.5, 24.5});
+    view.DeleteSceneRect(0);
+    QRect rect(5, 5, 1, 1);
+    view.MovePixelRects(rect, 0, 0);
+    view.ShowHideRects(Qt::Unchecked);
+    view.ShowHideRects(Qt::Checked);
+    EXPECT_TRUE(overlayItems().empty());
+
+    view.AddNewRectToScene(QRect(6, 6, 1, 1), 0);
+    EXPECT_EQ(overlayItems().size(), 1u);
+    marked.clear();
+    drag({2, 2}, {2, 2});
+    EXPECT_EQ(marked.size(), 1u);
+}
+
+TEST(ImageViewLifetime, ViewAndSceneMayEndInEitherOrder)
+{
+    {
+        auto scene = std::make_unique<QGraphicsScene>();
+        CustomGraphicsView view;
+        view.setScene(scene.get());
+        view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
+        view.ShowHideRects(Qt::Unchecked);
+        view.AddNewRectToScene(QRect(2, 2, 1, 1), 0);
+        view.ShowHideRects(Qt::Checked);
+        scene.reset();
+        view.AddNewRectToScene(QRect(3, 3, 1, 1), 0);
+        view.ZoomingIn();
+        view.GoToPixel(QPointF(1, 1));
+    }
+    QGraphicsScene scene;
+    {
+        CustomGraphicsView view;
+        view.setScene(&scene);
+        view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
+    }
+    EXPECT_TRUE(scene.items().isEmpty());
+}
+
+class Zoom : public ::testing::Test
+{
+protected:
+    Zoom() { view.setScene(&scene); }
+
+    double zoomInUntilItStops()
+    {
+        double last = 0;
+        for (int i = 0; i < 100 && view.ReturnCurrentScale() != last; ++i)
+        {
+            last = view.ReturnCurrentScale();
+            view.ZoomingIn();
+        }
+        return view.ReturnCurrentScale();
+    }
+
+    QGraphicsScene scene;
+    CustomGraphicsView view;
+};
+
+TEST_F(Zoom, EmptySceneDoesNothing)
+{
+    QSignalSpy scale(&view, &CustomGraphicsView::SendScaleFactor);
+    view.ZoomingIn();
+    view.ZoomingOut();
+    view.GoToPixel(QPointF(3, 3));
+    EXPECT_EQ(scale.size(), 0);
+    EXPECT_EQ(view.ReturnCurrentScale(), 1.0);
+    EXPECT_TRUE(view.transform().isIdentity());
+}
+
+TEST_F(Zoom, InStopsAtTheFirstStepPastATwentiethOfTheLargerSide)
+{
+    scene.addRect(0, 0, 2000, 1000, QPen(Qt::NoPen));
+    view.resize(800, 600);
+    QSignalSpy scale(&view, &CustomGraphicsView::SendScaleFactor);
+    const double limit = zoomInUntilItStops();
+    EXPECT_DOUBLE_EQ(limit, std::pow(1.25, 21)); // 1.25^20 < 100 <= 1.25^21
+    EXPECT_DOUBLE_EQ(view.transform().m11(), limit);
+    const int emitted = scale.size();
+    view.ZoomingIn();
+    EXPECT_EQ(scale.size(), emitted + 1) << "a press at the limit still reports the scale";
+    EXPECT_DOUBLE_EQ(scale.last()[0].toDouble(), limit);
+    EXPECT_NEAR(view.GetRectToOverview().width(), 800 / limit, 1e-9);
+
+    view.ResetView();
+    EXPECT_EQ(scale.last()[0].toDouble(), 1.0);
+    EXPECT_TRUE(view.transform().isIdentity());
+    EXPECT_EQ(view.GetRectToOverview().size(), QSizeF(800, 600));
+}
+
+TEST_F(Zoom, OutStopsOnceTheWholeImageFits)
+{
+    scene.addRect(0, 0, 1000, 3000, QPen(Qt::NoPen));
+    view.resize(800, 600);
+    for (int i = 0; i < 20; ++i)
+    {
+        view.ZoomingOut();
+    }
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), std::pow(0.8, 8)); // 3000 <= 600 / 0.8^8 only from the 8th step
+}
+
+TEST_F(Zoom, WheelDoubleClickAndGoToPixel)
+{
+    scene.addRect(0, 0, 2000, 1000, QPen(Qt::NoPen));
+    view.resize(800, 600);
+    QSignalSpy scale(&view, &CustomGraphicsView::SendScaleFactor);
+    QSignalSpy updated(&view, &CustomGraphicsView::SendUpdateView);
+    const QPoint at(400, 300);
+    QWheelEvent up(QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &up);
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 1.25);
+    QWheelEvent down(QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &down);
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 1.0);
+    EXPECT_EQ(scale.size(), 2);
+    EXPECT_EQ(updated.size(), 2);
+
+    view.ChangeCurrentCursor(CursorModes::ERASE);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 1.0) << "double click zooms in grab mode only";
+    view.ChangeCurrentCursor(CursorModes::GRAB);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 100.0);
+    EXPECT_DOUBLE_EQ(scale.last()[0].toDouble(), 100.0);
+
+    view.GoToPixel(QPointF(1200, 700));
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 200.0);
+    EXPECT_NEAR(view.mapToScene(view.viewport()->rect().center()).x(), 1200.5, 0.05);
+    EXPECT_NEAR(view.mapToScene(view.viewport()->rect().center()).y(), 700.5, 0.05);
+}
+
+TEST_F(Zoom, MinimapPositionComesToTheTopLeftCorner)
+{
+    scene.addRect(0, 0, 2000, 1000, QPen(Qt::NoPen));
+    view.resize(800, 600);
+    view.ZoomingIn();
+    view.ZoomingIn();
+    view.UpdateSceneRectFromMinimap(300, 200);
+    const QRectF visible = view.GetRectToOverview();
+    EXPECT_NEAR(visible.x(), 300, 1.0);
+    EXPECT_NEAR(visible.y(), 200, 1.0);
+}
+
+} // namespace
