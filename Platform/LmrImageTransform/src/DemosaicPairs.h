@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// The block is used twice per row; a call per block would reload its constants and cost a quarter of it.
+#if defined(__GNUC__)
+#define LMR_DEMOSAIC_INLINE inline __attribute__((always_inline))
+#else
+#define LMR_DEMOSAIC_INLINE inline
+#endif
+
 namespace LmrTransformDetail
 {
 
@@ -17,7 +24,7 @@ namespace LmrTransformDetail
 // that of the scalar path, so the result is bit-identical. STREAM writes past the caches; out + 4 × x must
 // then be aligned to the vector size.
 template <typename Ops, bool GREEN_FIRST, bool RED_ROW, bool STREAM>
-void DemosaicBlock(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
+LMR_DEMOSAIC_INLINE void DemosaicBlock(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
                    std::uint32_t x)
 {
     using V = typename Ops::V;
@@ -131,5 +138,7 @@ void DemosaicRowWith(const std::uint8_t* above, const std::uint8_t* row, const s
 }
 
 }
+
+#undef LMR_DEMOSAIC_INLINE
 
 #endif
