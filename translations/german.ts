@@ -2,45 +2,475 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>DpcMarker</name>
+    <name>AboutDialog</name>
     <message>
-        <source>DPC Marker</source>
-        <translation>DPC-Markierung</translation>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
     </message>
     <message>
-        <source>DPC Unsupported</source>
-        <translation>DPC nicht unterstützt</translation>
+        <source>&lt;span&gt;Version: %1&lt;br/&gt;Lmr API version: %3&lt;/span&gt;</source>
+        <translation type="vanished">&lt;span&gt;Version: %1&lt;br/&gt;Lmr-API-Version: %3&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
-    <name>TreeModel</name>
+    <name>AddDialog</name>
     <message>
-        <source>Single Pixel</source>
-        <translation type="unfinished"></translation>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
     </message>
     <message>
-        <source>Pixel Column</source>
-        <translation type="unfinished"></translation>
+        <source>Add pixel coordinates</source>
+        <translation type="vanished">Pixelkoordinaten hinzufügen</translation>
     </message>
     <message>
-        <source>Pixel Row</source>
-        <translation type="unfinished"></translation>
+        <source>Pixel type:</source>
+        <translation type="vanished">Pixeltyp:</translation>
     </message>
     <message>
-        <source>Cluster</source>
-        <translation type="unfinished"></translation>
+        <source>width:</source>
+        <translation type="vanished">Breite:</translation>
     </message>
     <message>
-        <source>Column</source>
-        <translation type="unfinished"></translation>
+        <source>height:</source>
+        <translation type="vanished">Höhe:</translation>
     </message>
     <message>
-        <source>Row</source>
-        <translation type="unfinished"></translation>
+        <source>Cancel</source>
+        <translation type="vanished">Abbrechen</translation>
     </message>
     <message>
-        <source>None</source>
-        <translation type="unfinished"></translation>
+        <source>OK</source>
+        <translation type="vanished">OK</translation>
+    </message>
+    <message>
+        <source>Single Pixel Defect</source>
+        <translation type="vanished">Einzelpixeldefekt</translation>
+    </message>
+    <message>
+        <source>Pixel Column Defect</source>
+        <translation type="vanished">Pixelspaltendefekt</translation>
+    </message>
+    <message>
+        <source>Pixel Row Defect</source>
+        <translation type="vanished">Pixelzeilendefekt</translation>
+    </message>
+    <message>
+        <source>Cluster Defect</source>
+        <translation type="vanished">Clusterdefekt</translation>
+    </message>
+    <message>
+        <source>Column Defect</source>
+        <translation type="vanished">Spaltendefekt</translation>
+    </message>
+    <message>
+        <source>Row Defect</source>
+        <translation type="vanished">Zeilendefekt</translation>
+    </message>
+</context>
+<context>
+    <name>AsynchronousCameraController</name>
+    <message>
+        <source>Camera can&apos;t be opened, 
+ because could be in use by another application, or isn&apos;t on the list</source>
+        <translation type="vanished">Die Kamera kann nicht geöffnet werden, 
+ da sie von einer anderen Anwendung verwendet wird oder nicht in der Liste steht</translation>
+    </message>
+    <message>
+        <source>Cannot open camera stream</source>
+        <translation type="vanished">Der Kamerastream kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Camera is in use by another application</source>
+        <translation type="vanished">Die Kamera wird von einer anderen Anwendung verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>AutomaticDetectorDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Automatic Detection</source>
+        <translation type="vanished">Automatische Erkennung</translation>
+    </message>
+    <message>
+        <source>%1 defects found</source>
+        <translation type="vanished">%1 Defekte gefunden</translation>
+    </message>
+    <message>
+        <source>Do you wish to continue correction?
+The operation will erase the current pixel list of the user set.</source>
+        <translation type="vanished">Möchten Sie mit der Korrektur fortfahren?
+Der Vorgang löscht die aktuelle Pixelliste des Benutzersatzes.</translation>
+    </message>
+    <message>
+        <source>Detection is cancelled</source>
+        <translation type="vanished">Die Erkennung wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Detection is done.
+%1 defects found.</source>
+        <translation type="vanished">Die Erkennung ist abgeschlossen.
+%1 Defekte gefunden.</translation>
+    </message>
+    <message>
+        <source>The maximum number of defects
+supported by the tool (%1) is exceeded.
+
+Please check your configuration:
+
+Threshold too low?
+Exposure or gain too high?
+Camera not properly covered?</source>
+        <translation type="vanished">Die größte Zahl von Defekten,
+die das Programm unterstützt (%1), ist überschritten.
+
+Bitte prüfen Sie Ihre Einstellungen:
+
+Schwellwert zu niedrig?
+Belichtung oder Verstärkung zu hoch?
+Kamera nicht richtig abgedeckt?</translation>
+    </message>
+    <message>
+        <source>Adding...</source>
+        <translation type="vanished">Wird hinzugefügt...</translation>
+    </message>
+    <message>
+        <source>Detection is done</source>
+        <translation type="vanished">Die Erkennung ist abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Defective pixels and the &quot;Upload to camera&quot; button are available in the pixel list.</source>
+        <translation type="vanished">Die defekten Pixel und die Schaltfläche &quot;Zur Kamera übertragen&quot; finden Sie in der Pixelliste.</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation type="vanished">Bitte warten...</translation>
+    </message>
+    <message>
+        <source>Searching defective pixels on your camera...</source>
+        <translation type="vanished">Defekte Pixel Ihrer Kamera werden gesucht...</translation>
+    </message>
+</context>
+<context>
+    <name>AutomaticDetectorStarter</name>
+    <message>
+        <source>Form</source>
+        <translation type="vanished">Formular</translation>
+    </message>
+    <message>
+        <source>&lt;center&gt;&lt;img src=&quot;:/icons/resources/Group 45.svg&quot; /&gt;&lt;/center&gt;&lt;br/&gt;
+&lt;center&gt;Cover camera or lens&lt;/center&gt;
+</source>
+        <translation type="vanished">&lt;center&gt;&lt;img src=&quot;:/icons/resources/Group 45.svg&quot; /&gt;&lt;/center&gt;&lt;br/&gt;
+&lt;center&gt;Kamera oder Objektiv abdecken&lt;/center&gt;
+</translation>
+    </message>
+    <message>
+        <source>To be sure that automatic detection will work fine, please cover your camera or lens.
+
+Switch off all correction sets to enable detection of all defective pixels.</source>
+        <translation type="vanished">Damit die automatische Erkennung zuverlässig arbeitet, decken Sie bitte Ihre Kamera oder das Objektiv ab.
+
+Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation type="vanished">Konfigurieren</translation>
+    </message>
+    <message>
+        <source>Start detection</source>
+        <translation type="vanished">Erkennung starten</translation>
+    </message>
+</context>
+<context>
+    <name>BottomPanel</name>
+    <message>
+        <source>Bottom Panel</source>
+        <translation type="vanished">Untere Leiste</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="vanished">-</translation>
+    </message>
+    <message>
+        <source>100 %</source>
+        <translation type="vanished">100 %</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="vanished">+</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Start and Stop (press P)&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Start or stop image acquisition (P)&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Start und Stopp (Taste P)&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bildaufnahme starten oder anhalten (P)&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Overlay&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Switch pixel overlay on or off&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Markierungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelmarkierungen ein- oder ausschalten&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Overview&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Show or hide the overview window&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Übersicht&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Übersichtsfenster ein- oder ausblenden&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Scale&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Reset zoom&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Maßstab&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom zurücksetzen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Zoom In (press +[numpad])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom In (+[numpad])&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Vergrößern (Taste +[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Vergrößern (+[Ziffernblock])&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Zoom Out (press -[numpad])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom Out (-[numpad])&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Verkleinern (Taste -[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Verkleinern (-[Ziffernblock])&lt;/span&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CameraOptionPanel</name>
+    <message>
+        <source>Settings</source>
+        <translation type="vanished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pixel format</source>
+        <translation type="vanished">Pixelformat</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation type="vanished">Belichtung</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="vanished">Gamma</translation>
+    </message>
+    <message>
+        <source>BlackLevel</source>
+        <translation type="vanished">Schwarzwert</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="vanished">Verstärkung</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Reset&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Reset to default&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Zurücksetzen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Auf Standardwerte zurücksetzen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation type="vanished">Kontinuierlich</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="vanished">Aus</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation type="vanished">Einmal</translation>
+    </message>
+    <message>
+        <source>Sensor Temperature Control:</source>
+        <translation type="vanished">Sensortemperaturregelung:</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation type="vanished">Regelmodus</translation>
+    </message>
+    <message>
+        <source>Control state</source>
+        <translation type="vanished">Regelzustand</translation>
+    </message>
+    <message>
+        <source>Setpoint mode</source>
+        <translation type="vanished">Sollwertmodus</translation>
+    </message>
+    <message>
+        <source>Active setpoint</source>
+        <translation type="vanished">Aktiver Sollwert</translation>
+    </message>
+    <message>
+        <source>Temperature setpoint</source>
+        <translation type="vanished">Temperatursollwert</translation>
+    </message>
+    <message>
+        <source>Activate</source>
+        <translation type="vanished">Aktivieren</translation>
+    </message>
+    <message>
+        <source>Activate selected setpoint</source>
+        <translation type="vanished">Gewählten Sollwert aktivieren</translation>
+    </message>
+    <message>
+        <source>Dataset active</source>
+        <translation type="vanished">Aktiver Datensatz</translation>
+    </message>
+    <message>
+        <source>NUC Mode</source>
+        <translation type="vanished">NUC-Modus</translation>
+    </message>
+    <message>
+        <source>Select NUC mode</source>
+        <translation type="vanished">NUC-Modus wählen</translation>
+    </message>
+</context>
+<context>
+    <name>CameraOptionsPanel</name>
+    <message>
+        <source>Camera Settings Panel</source>
+        <translation type="vanished">Kameraeinstellungen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="vanished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pixel format</source>
+        <translation type="vanished">Pixelformat</translation>
+    </message>
+    <message>
+        <source>Debayering</source>
+        <translation type="vanished">Debayering</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="vanished">Aus</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation type="vanished">Belichtung</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="vanished">Gamma</translation>
+    </message>
+    <message>
+        <source>BlackLevel</source>
+        <translation type="vanished">Schwarzwert</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="vanished">Verstärkung</translation>
+    </message>
+    <message>
+        <source>Sensor Temperature Control:</source>
+        <translation type="vanished">Sensortemperaturregelung:</translation>
+    </message>
+    <message>
+        <source>Control mode</source>
+        <translation type="vanished">Regelmodus</translation>
+    </message>
+    <message>
+        <source>Control state</source>
+        <translation type="vanished">Regelzustand</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="vanished">Unbekannt</translation>
+    </message>
+    <message>
+        <source>Setpoint mode</source>
+        <translation type="vanished">Sollwertmodus</translation>
+    </message>
+    <message>
+        <source>Active setpoint</source>
+        <translation type="vanished">Aktiver Sollwert</translation>
+    </message>
+    <message>
+        <source>Configure Temperature Setpoint</source>
+        <translation type="vanished">Temperatursollwert einstellen</translation>
+    </message>
+    <message>
+        <source>Activate selected setpoint</source>
+        <translation type="vanished">Gewählten Sollwert aktivieren</translation>
+    </message>
+    <message>
+        <source>Activate </source>
+        <translation type="vanished">Aktivieren </translation>
+    </message>
+    <message>
+        <source>Non Uniformity Correction</source>
+        <translation type="vanished">Ungleichförmigkeitskorrektur</translation>
+    </message>
+    <message>
+        <source>Dataset active</source>
+        <translation type="vanished">Aktiver Datensatz</translation>
+    </message>
+    <message>
+        <source>NUC Mode</source>
+        <translation type="vanished">NUC-Modus</translation>
+    </message>
+    <message>
+        <source>Gain 0.000, 20.000 C, 1000 us</source>
+        <translation type="vanished">Verstärkung 0.000, 20.000 C, 1000 us</translation>
+    </message>
+</context>
+<context>
+    <name>CamerasListPanel</name>
+    <message>
+        <source>Camera List Panel</source>
+        <translation type="vanished">Kameraliste</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="vanished">Kameras</translation>
+    </message>
+    <message>
+        <source>Refresh list</source>
+        <translation type="vanished">Liste aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation>Tarvello</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>CorrectionListWidget</name>
+    <message>
+        <source>Correction List Widget</source>
+        <translation>Korrektursätze</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Default correction set&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Set the default correction set&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Standard-Korrektursatz&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den Standard-Korrektursatz festlegen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;DPC On/Off&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Switch DPC on or off&lt;/span&gt;</source>
+        <translation>&lt;b&gt;DPC Ein/Aus&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;DPC ein- oder ausschalten&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>This Correction Set cannot be set to default</source>
+        <translation>Dieser Korrektursatz kann nicht zum Standard werden</translation>
+    </message>
+    <message>
+        <source>This Correction Set cannot be enabled</source>
+        <translation>Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
+    </message>
+</context>
+<context>
+    <name>CustomDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation>Tarvello</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -52,6 +482,726 @@
     <message>
         <source>Reset View</source>
         <translation>Ansicht zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>DetectionLoader</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Please wait..</source>
+        <translation type="vanished">Bitte warten..</translation>
+    </message>
+    <message>
+        <source>Searching defective pixels on your camera</source>
+        <translation type="vanished">Defekte Pixel Ihrer Kamera werden gesucht</translation>
+    </message>
+    <message>
+        <source>Stop detection</source>
+        <translation type="vanished">Erkennung anhalten</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="vanished">Weiter</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation type="vanished">Konfigurieren</translation>
+    </message>
+</context>
+<context>
+    <name>DpcMarker</name>
+    <message>
+        <source>DPC Marker</source>
+        <translation>DPC-Markierung</translation>
+    </message>
+    <message>
+        <source>DPC Unsupported</source>
+        <translation>DPC nicht unterstützt</translation>
+    </message>
+</context>
+<context>
+    <name>EditPixelDialog</name>
+    <message>
+        <source>Single Pixel Defect</source>
+        <translation type="vanished">Einzelpixeldefekt</translation>
+    </message>
+    <message>
+        <source>Pixel Column Defect</source>
+        <translation type="vanished">Pixelspaltendefekt</translation>
+    </message>
+    <message>
+        <source>Pixel Row Defect</source>
+        <translation type="vanished">Pixelzeilendefekt</translation>
+    </message>
+    <message>
+        <source>Cluster Defect</source>
+        <translation type="vanished">Clusterdefekt</translation>
+    </message>
+    <message>
+        <source>Column Defect</source>
+        <translation type="vanished">Spaltendefekt</translation>
+    </message>
+    <message>
+        <source>Row Defect</source>
+        <translation type="vanished">Zeilendefekt</translation>
+    </message>
+</context>
+<context>
+    <name>FileUploadDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation>Tarvello</translation>
+    </message>
+    <message>
+        <source>Upload To Camera : %1</source>
+        <translation>Zur Kamera übertragen : %1</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>Exposure, µS</source>
+        <translation>Belichtung, µS</translation>
+    </message>
+    <message>
+        <source>Temperature Setpoint, °C</source>
+        <translation>Temperatursollwert, °C</translation>
+    </message>
+    <message>
+        <source>WARNING: 
+The current metadata is equal to already existing Set &apos;%1&apos;.
+&quot;Overwrite&quot; would remove it and save the Set &apos;%2&apos;.</source>
+        <translation>WARNUNG: 
+Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
+&quot;Überschreiben&quot; würde ihn entfernen und den Satz &apos;%2&apos; speichern.</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>Cameras</source>
+        <translation type="vanished">Kameras</translation>
+    </message>
+    <message>
+        <source>Refresh list</source>
+        <translation type="vanished">Liste aktualisieren</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Refresh List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Refresh camera list&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Liste aktualisieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste aktualisieren&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Information&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Please select a camera&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Information&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bitte wählen Sie eine Kamera&lt;/span&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>LoaderDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation type="vanished">Bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&lt;b&gt;Import&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Load pixel list from an .xml file &lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Importieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste aus einer .xml-Datei laden &lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Camera List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View camera list&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Kameraliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste anzeigen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Camera Settings&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View camera settings&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Kameraeinstellungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraeinstellungen anzeigen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Grab ( Press 2 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Move the visible part of the image&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Greifen ( Taste 2 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den sichtbaren Bildausschnitt verschieben&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Mouse Add ( Press 1 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Add pixels to the pixel list&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Hinzufügen ( Taste 1 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel zur Pixelliste hinzufügen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Mouse Rubber ( Press 3 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Remove selected pixels from list&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Radierer ( Taste 3 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Ausgewählte Pixel aus der Liste entfernen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Pixel List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View pixel list&lt;/span&gt;</source>
+        <translation type="vanished">&lt;b&gt;Pixelliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste anzeigen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="vanished">Kameras</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation type="vanished">Radieren</translation>
+    </message>
+    <message>
+        <source>Grab</source>
+        <translation type="vanished">Greifen</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="vanished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pixel list</source>
+        <translation type="vanished">Pixelliste</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="vanished">Auswahl</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="vanished">Importieren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="vanished">Über</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation type="vanished">Laden</translation>
+    </message>
+    <message>
+        <source>Setting new camera index...</source>
+        <translation type="vanished">Neuer Kameraindex wird gesetzt...</translation>
+    </message>
+    <message>
+        <source>Getting current settings of selected camera...</source>
+        <translation type="vanished">Aktuelle Einstellungen der gewählten Kamera werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Adjusting overview panel...</source>
+        <translation type="vanished">Übersicht wird angepasst...</translation>
+    </message>
+    <message>
+        <source>Starting image acquisiton...</source>
+        <translation type="vanished">Bildaufnahme wird gestartet...</translation>
+    </message>
+    <message>
+        <source>NOTE:
+Reverse X and Y have been disabled, so that coordinates are unambiguous.
+Please reenable after you have finished.</source>
+        <translation type="vanished">HINWEIS:
+Reverse X und Y wurden ausgeschaltet, damit die Koordinaten eindeutig sind.
+Bitte schalten Sie sie danach wieder ein.</translation>
+    </message>
+    <message>
+        <source>Camera info</source>
+        <translation type="vanished">Kamerainfo</translation>
+    </message>
+    <message>
+        <source>Camera Error</source>
+        <translation type="vanished">Kamerafehler</translation>
+    </message>
+    <message>
+        <source>Please select a camera</source>
+        <translation type="vanished">Bitte wählen Sie eine Kamera</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation type="vanished">Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>Camera has been disconnected</source>
+        <translation type="vanished">Die Verbindung zur Kamera wurde getrennt</translation>
+    </message>
+    <message>
+        <source>Sensor Temperature is not stable, current status is &apos;%1&apos;</source>
+        <translation type="vanished">Die Sensortemperatur ist nicht stabil, der aktuelle Status ist &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Correction list info</source>
+        <translation type="vanished">Korrekturliste</translation>
+    </message>
+    <message>
+        <source>Select a correction set</source>
+        <translation type="vanished">Wählen Sie einen Korrektursatz</translation>
+    </message>
+    <message>
+        <source>Checking correction set...</source>
+        <translation type="vanished">Korrektursatz wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Uploading to the camera...</source>
+        <translation type="vanished">Übertragung zur Kamera...</translation>
+    </message>
+    <message>
+        <source>Remove duplicates...</source>
+        <translation type="vanished">Doppelte Sätze werden entfernt...</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="vanished">Bestätigen</translation>
+    </message>
+    <message>
+        <source>Are you sure? 
+ Overwrite current correction set &apos;%1&apos;</source>
+        <translation type="vanished">Sind Sie sicher? 
+ Aktuellen Korrektursatz &apos;%1&apos; überschreiben</translation>
+    </message>
+    <message>
+        <source>Upload successful</source>
+        <translation type="vanished">Übertragung erfolgreich</translation>
+    </message>
+    <message>
+        <source>Changes will only take effect after restarting the camera</source>
+        <translation type="vanished">Die Änderungen werden erst nach einem Neustart der Kamera wirksam</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation type="vanished">Neu starten</translation>
+    </message>
+    <message>
+        <source>Are you sure? 
+Overwrite current pixel list</source>
+        <translation type="vanished">Sind Sie sicher? 
+Aktuelle Pixelliste überschreiben</translation>
+    </message>
+    <message>
+        <source>Reading defects from camera...</source>
+        <translation type="vanished">Defekte werden von der Kamera gelesen...</translation>
+    </message>
+    <message>
+        <source>Reading correction sets...</source>
+        <translation type="vanished">Korrektursätze werden gelesen...</translation>
+    </message>
+    <message>
+        <source>Opening right panel...</source>
+        <translation type="vanished">Pixelliste wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Changing DPC state...</source>
+        <translation type="vanished">DPC-Zustand wird geändert...</translation>
+    </message>
+    <message>
+        <source>Are you sure? 
+Reset current correction set to default </source>
+        <translation type="vanished">Sind Sie sicher? 
+Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
+    </message>
+    <message>
+        <source>Getting current row...</source>
+        <translation type="vanished">Aktueller Satz wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Restoring correction set...</source>
+        <translation type="vanished">Korrektursatz wird wiederhergestellt...</translation>
+    </message>
+    <message>
+        <source>Switch off Correction Set &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
+        <translation type="vanished">Korrektursatz &apos;%1&apos; ausschalten... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
+    </message>
+    <message>
+        <source>Change Pixel Format to &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
+        <translation type="vanished">Pixelformat auf &apos;%1&apos; ändern... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="vanished">Fehler</translation>
+    </message>
+    <message>
+        <source>DPC not supported</source>
+        <translation type="vanished">DPC wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Too many pixels!</source>
+        <translation type="vanished">Zu viele Pixel!</translation>
+    </message>
+    <message>
+        <source>Deleting list</source>
+        <translation type="vanished">Liste löschen</translation>
+    </message>
+    <message>
+        <source>WARNING: All list entries will be deleted!</source>
+        <translation type="vanished">WARNUNG: Alle Listeneinträge werden gelöscht!</translation>
+    </message>
+    <message>
+        <source>Copy success</source>
+        <translation type="vanished">Kopieren erfolgreich</translation>
+    </message>
+    <message>
+        <source>Stopping image acquisition...</source>
+        <translation type="vanished">Bildaufnahme wird angehalten...</translation>
+    </message>
+    <message>
+        <source>Saving pixels to .xml...</source>
+        <translation type="vanished">Pixel werden in .xml gespeichert...</translation>
+    </message>
+    <message>
+        <source>Starting image acquisition...</source>
+        <translation type="vanished">Bildaufnahme wird gestartet...</translation>
+    </message>
+    <message>
+        <source>Loading info</source>
+        <translation type="vanished">Laden</translation>
+    </message>
+    <message>
+        <source>List is empty!</source>
+        <translation type="vanished">Die Liste ist leer!</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation type="vanished">Datei speichern</translation>
+    </message>
+    <message>
+        <source>Reading pixels from .xml...</source>
+        <translation type="vanished">Pixel werden aus .xml gelesen...</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation type="vanished">Datei öffnen</translation>
+    </message>
+    <message>
+        <source>To load .xml file
+choose a camera first</source>
+        <translation type="vanished">Um eine .xml-Datei zu laden,
+wählen Sie zuerst eine Kamera</translation>
+    </message>
+    <message>
+        <source>File is corrupted</source>
+        <translation type="vanished">Die Datei ist beschädigt</translation>
+    </message>
+    <message>
+        <source>Getting settings from camera...</source>
+        <translation type="vanished">Einstellungen werden von der Kamera gelesen...</translation>
+    </message>
+    <message>
+        <source>Adjusting sliders...</source>
+        <translation type="vanished">Schieberegler werden angepasst...</translation>
+    </message>
+    <message>
+        <source>Are you sure? 
+Reset camera settings</source>
+        <translation type="vanished">Sind Sie sicher? 
+Kameraeinstellungen zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Restoring settings...</source>
+        <translation type="vanished">Einstellungen werden wiederhergestellt...</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation type="vanished">Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="vanished">Aus</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowClass</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="vanished">English</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation type="vanished">Deutsch</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="vanished">Über</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation type="vanished">Über Qt</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="vanished">Kameras</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="vanished">Importieren</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="vanished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="vanished">Auswahl</translation>
+    </message>
+    <message>
+        <source>Grab</source>
+        <translation type="vanished">Greifen</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation type="vanished">Radieren</translation>
+    </message>
+    <message>
+        <source>Pixel list</source>
+        <translation type="vanished">Pixelliste</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation type="vanished">Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>RightPanel</name>
+    <message>
+        <source>Right Panel</source>
+        <translation>Pixelliste</translation>
+    </message>
+    <message>
+        <source>Correction sets</source>
+        <translation>Korrektursätze</translation>
+    </message>
+    <message>
+        <source>Camera Model Name</source>
+        <translation>Kameramodell</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Voreinstellung</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Active:</source>
+        <translation>Aktiv:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Default:</source>
+        <translation>Standard:</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Pixel list</source>
+        <translation>Pixelliste</translation>
+    </message>
+    <message>
+        <source># defects</source>
+        <translation type="vanished"># Defekte</translation>
+    </message>
+    <message>
+        <source>Automatic Detection</source>
+        <translation>Automatische Erkennung</translation>
+    </message>
+    <message>
+        <source>Upload to camera</source>
+        <translation>Zur Kamera übertragen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Copy pixel list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Copy the current pixel list&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Pixelliste kopieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die aktuelle Pixelliste kopieren&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Paste pixel list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Paste the copied pixel list&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Pixelliste einfügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die kopierte Pixelliste einfügen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Add pixels&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Add pixels&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Pixel hinzufügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel hinzufügen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Clear list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Delete all list items&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Liste leeren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Alle Listeneinträge löschen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Export&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Export current pixel list to an .xml file&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Exportieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste in eine .xml-Datei exportieren&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Upload&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Upload current pixel list to the camera&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Übertragen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste zur Kamera übertragen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Restore default set&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Restore default set&lt;/span&gt;</source>
+        <translation>&lt;b&gt;Standardsatz wiederherstellen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Standardsatz wiederherstellen&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>This Correction Set cannot be set to default</source>
+        <translation>Dieser Korrektursatz kann nicht zum Standard werden</translation>
+    </message>
+    <message>
+        <source>This Correction Set cannot be enabled</source>
+        <translation type="vanished">Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
+    </message>
+    <message>
+        <source>%1 defect%2</source>
+        <translation>%1 Defekt%2</translation>
+    </message>
+</context>
+<context>
+    <name>TreeModel</name>
+    <message>
+        <source>Single Pixel</source>
+        <translation>Einzelpixel</translation>
+    </message>
+    <message>
+        <source>Pixel Column</source>
+        <translation>Pixelspalte</translation>
+    </message>
+    <message>
+        <source>Pixel Row</source>
+        <translation>Pixelzeile</translation>
+    </message>
+    <message>
+        <source>Cluster</source>
+        <translation>Cluster</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+</context>
+<context>
+    <name>TreshExpoWidget</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Set Threshold</source>
+        <translation type="vanished">Schwellwert einstellen</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation type="vanished">Schwellwert</translation>
+    </message>
+    <message>
+        <source>Exposure</source>
+        <translation type="vanished">Belichtung</translation>
+    </message>
+    <message>
+        <source>µs</source>
+        <translation type="vanished">µs</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="vanished">Verstärkung</translation>
+    </message>
+    <message>
+        <source>Defect limit</source>
+        <translation type="vanished">Defektgrenze</translation>
+    </message>
+    <message>
+        <source>Changes will only take effect when the detection is started.
+Note that &quot;Start detection&quot; switches off auto gain and auto exposure.</source>
+        <translation type="vanished">Änderungen werden erst wirksam, wenn die Erkennung gestartet wird.
+Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung und Belichtung ausschaltet.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="vanished">Zurück</translation>
+    </message>
+    <message>
+        <source>Start detection</source>
+        <translation type="vanished">Erkennung starten</translation>
+    </message>
+</context>
+<context>
+    <name>TresholdExposureWidget</name>
+    <message>
+        <source>Warning, too high exposure! Detection will take ca. %1 seconds</source>
+        <translation type="vanished">Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
+    </message>
+</context>
+<context>
+    <name>onboardDialog</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation type="vanished">Erste Schritte</translation>
+    </message>
+    <message>
+        <source>Here are few tips for a quick start. You can find detailed information and useful links in our technical documentation.</source>
+        <translation type="vanished">Hier sind einige Tipps für einen schnellen Einstieg. Ausführliche Informationen und nützliche Links finden Sie in unserer technischen Dokumentation.</translation>
+    </message>
+    <message>
+        <source>In the camera list panel on the left, click the camera you want to open.</source>
+        <translation type="vanished">Klicken Sie in der Kameraliste links auf die Kamera, die Sie öffnen möchten.</translation>
+    </message>
+    <message>
+        <source>The Pixel list on the right automatically reads defective pixels from the user correction set in your camera. They are listed in green.</source>
+        <translation type="vanished">Die Pixelliste rechts liest die defekten Pixel automatisch aus dem Benutzer-Korrektursatz Ihrer Kamera. Sie werden grün aufgeführt.</translation>
+    </message>
+    <message>
+        <source>The Select tool adds pixels to the Pixel list. Before you upload them to the camera, they are listed in blue.</source>
+        <translation type="vanished">Das Auswahlwerkzeug fügt Pixel zur Pixelliste hinzu. Bevor Sie sie zur Kamera übertragen, werden sie blau aufgeführt.</translation>
+    </message>
+    <message>
+        <source>The Grab tool moves the visible image section.</source>
+        <translation type="vanished">Das Greifwerkzeug verschiebt den sichtbaren Bildausschnitt.</translation>
+    </message>
+    <message>
+        <source>The Erase tool removes pixles from the Pixel list.</source>
+        <translation type="vanished">Das Radierwerkzeug entfernt Pixel aus der Pixelliste.</translation>
+    </message>
+    <message>
+        <source>To learn the other button functionalities and available shortcuts, mouse over a button and read the tooltip.</source>
+        <translation type="vanished">Die weiteren Funktionen der Schaltflächen und ihre Tastenkürzel zeigt der Tooltip, wenn Sie mit der Maus über eine Schaltfläche fahren.</translation>
+    </message>
+</context>
+<context>
+    <name>welcomeWidget</name>
+    <message>
+        <source>Tarvello</source>
+        <translation type="vanished">Tarvello</translation>
+    </message>
+    <message>
+        <source>Welcome to Tarvello</source>
+        <translation type="vanished">Willkommen bei Tarvello</translation>
+    </message>
+    <message>
+        <source>Let us show you how to get started with
+Tarvello.</source>
+        <translation type="vanished">Wir zeigen Ihnen, wie Sie mit
+Tarvello beginnen.</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation type="vanished">Los geht&apos;s</translation>
+    </message>
+    <message>
+        <source>No thanks</source>
+        <translation type="vanished">Nein danke</translation>
     </message>
 </context>
 </TS>
