@@ -16,55 +16,63 @@
     <name>AddDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Add pixel coordinates</source>
-        <translation type="vanished">Pixelkoordinaten hinzufügen</translation>
+        <translation>Pixelkoordinaten hinzufügen</translation>
     </message>
     <message>
         <source>Pixel type:</source>
-        <translation type="vanished">Pixeltyp:</translation>
+        <translation>Pixeltyp:</translation>
     </message>
     <message>
         <source>width:</source>
-        <translation type="vanished">Breite:</translation>
+        <translation>Breite:</translation>
     </message>
     <message>
         <source>height:</source>
-        <translation type="vanished">Höhe:</translation>
+        <translation>Höhe:</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="vanished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="vanished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Single Pixel Defect</source>
-        <translation type="vanished">Einzelpixeldefekt</translation>
+        <translation>Einzelpixeldefekt</translation>
     </message>
     <message>
         <source>Pixel Column Defect</source>
-        <translation type="vanished">Pixelspaltendefekt</translation>
+        <translation>Pixelspaltendefekt</translation>
     </message>
     <message>
         <source>Pixel Row Defect</source>
-        <translation type="vanished">Pixelzeilendefekt</translation>
+        <translation>Pixelzeilendefekt</translation>
     </message>
     <message>
         <source>Cluster Defect</source>
-        <translation type="vanished">Clusterdefekt</translation>
+        <translation>Clusterdefekt</translation>
     </message>
     <message>
         <source>Column Defect</source>
-        <translation type="vanished">Spaltendefekt</translation>
+        <translation>Spaltendefekt</translation>
     </message>
     <message>
         <source>Row Defect</source>
-        <translation type="vanished">Zeilendefekt</translation>
+        <translation>Zeilendefekt</translation>
+    </message>
+    <message>
+        <source>x:</source>
+        <translation>x:</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y:</translation>
     </message>
 </context>
 <context>
@@ -88,30 +96,30 @@
     <name>AutomaticDetectorDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Automatic Detection</source>
-        <translation type="vanished">Automatische Erkennung</translation>
+        <translation>Automatische Erkennung</translation>
     </message>
     <message>
         <source>%1 defects found</source>
-        <translation type="vanished">%1 Defekte gefunden</translation>
+        <translation>%1 Defekte gefunden</translation>
     </message>
     <message>
         <source>Do you wish to continue correction?
 The operation will erase the current pixel list of the user set.</source>
-        <translation type="vanished">Möchten Sie mit der Korrektur fortfahren?
+        <translation>Möchten Sie mit der Korrektur fortfahren?
 Der Vorgang löscht die aktuelle Pixelliste des Benutzersatzes.</translation>
     </message>
     <message>
         <source>Detection is cancelled</source>
-        <translation type="vanished">Die Erkennung wurde abgebrochen</translation>
+        <translation>Die Erkennung wurde abgebrochen</translation>
     </message>
     <message>
         <source>Detection is done.
 %1 defects found.</source>
-        <translation type="vanished">Die Erkennung ist abgeschlossen.
+        <translation>Die Erkennung ist abgeschlossen.
 %1 Defekte gefunden.</translation>
     </message>
     <message>
@@ -123,7 +131,7 @@ Please check your configuration:
 Threshold too low?
 Exposure or gain too high?
 Camera not properly covered?</source>
-        <translation type="vanished">Die größte Zahl von Defekten,
+        <translation>Die größte Zahl von Defekten,
 die das Programm unterstützt (%1), ist überschritten.
 
 Bitte prüfen Sie Ihre Einstellungen:
@@ -134,36 +142,36 @@ Kamera nicht richtig abgedeckt?</translation>
     </message>
     <message>
         <source>Adding...</source>
-        <translation type="vanished">Wird hinzugefügt...</translation>
+        <translation>Wird hinzugefügt...</translation>
     </message>
     <message>
         <source>Detection is done</source>
-        <translation type="vanished">Die Erkennung ist abgeschlossen</translation>
+        <translation>Die Erkennung ist abgeschlossen</translation>
     </message>
     <message>
         <source>Defective pixels and the &quot;Upload to camera&quot; button are available in the pixel list.</source>
-        <translation type="vanished">Die defekten Pixel und die Schaltfläche &quot;Zur Kamera übertragen&quot; finden Sie in der Pixelliste.</translation>
+        <translation>Die defekten Pixel und die Schaltfläche &quot;Zur Kamera übertragen&quot; finden Sie in der Pixelliste.</translation>
     </message>
     <message>
         <source>Please wait...</source>
-        <translation type="vanished">Bitte warten...</translation>
+        <translation>Bitte warten...</translation>
     </message>
     <message>
         <source>Searching defective pixels on your camera...</source>
-        <translation type="vanished">Defekte Pixel Ihrer Kamera werden gesucht...</translation>
+        <translation>Defekte Pixel Ihrer Kamera werden gesucht...</translation>
     </message>
 </context>
 <context>
     <name>AutomaticDetectorStarter</name>
     <message>
         <source>Form</source>
-        <translation type="vanished">Formular</translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>&lt;center&gt;&lt;img src=&quot;:/icons/resources/Group 45.svg&quot; /&gt;&lt;/center&gt;&lt;br/&gt;
 &lt;center&gt;Cover camera or lens&lt;/center&gt;
 </source>
-        <translation type="vanished">&lt;center&gt;&lt;img src=&quot;:/icons/resources/Group 45.svg&quot; /&gt;&lt;/center&gt;&lt;br/&gt;
+        <translation>&lt;center&gt;&lt;img src=&quot;:/icons/resources/Group 45.svg&quot; /&gt;&lt;/center&gt;&lt;br/&gt;
 &lt;center&gt;Kamera oder Objektiv abdecken&lt;/center&gt;
 </translation>
     </message>
@@ -171,17 +179,17 @@ Kamera nicht richtig abgedeckt?</translation>
         <source>To be sure that automatic detection will work fine, please cover your camera or lens.
 
 Switch off all correction sets to enable detection of all defective pixels.</source>
-        <translation type="vanished">Damit die automatische Erkennung zuverlässig arbeitet, decken Sie bitte Ihre Kamera oder das Objektiv ab.
+        <translation>Damit die automatische Erkennung zuverlässig arbeitet, decken Sie bitte Ihre Kamera oder das Objektiv ab.
 
 Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.</translation>
     </message>
     <message>
         <source>Configure</source>
-        <translation type="vanished">Konfigurieren</translation>
+        <translation>Konfigurieren</translation>
     </message>
     <message>
         <source>Start detection</source>
-        <translation type="vanished">Erkennung starten</translation>
+        <translation>Erkennung starten</translation>
     </message>
 </context>
 <context>
@@ -443,27 +451,27 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>CorrectionListWidget</name>
     <message>
         <source>Correction List Widget</source>
-        <translation type="vanished">Korrektursätze</translation>
+        <translation>Korrektursätze</translation>
     </message>
     <message>
         <source>%1. %2</source>
-        <translation type="vanished">%1. %2</translation>
+        <translation>%1. %2</translation>
     </message>
     <message>
         <source>&lt;b&gt;Default correction set&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Set the default correction set&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Standard-Korrektursatz&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den Standard-Korrektursatz festlegen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Standard-Korrektursatz&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den Standard-Korrektursatz festlegen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;DPC On/Off&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Switch DPC on or off&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;DPC Ein/Aus&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;DPC ein- oder ausschalten&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;DPC Ein/Aus&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;DPC ein- oder ausschalten&lt;/span&gt;</translation>
     </message>
     <message>
         <source>This Correction Set cannot be set to default</source>
-        <translation type="vanished">Dieser Korrektursatz kann nicht zum Standard werden</translation>
+        <translation>Dieser Korrektursatz kann nicht zum Standard werden</translation>
     </message>
     <message>
         <source>This Correction Set cannot be enabled</source>
-        <translation type="vanished">Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
+        <translation>Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
     </message>
 </context>
 <context>
@@ -492,27 +500,27 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>DetectionLoader</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Please wait..</source>
-        <translation type="vanished">Bitte warten..</translation>
+        <translation>Bitte warten..</translation>
     </message>
     <message>
         <source>Searching defective pixels on your camera</source>
-        <translation type="vanished">Defekte Pixel Ihrer Kamera werden gesucht</translation>
+        <translation>Defekte Pixel Ihrer Kamera werden gesucht</translation>
     </message>
     <message>
         <source>Stop detection</source>
-        <translation type="vanished">Erkennung anhalten</translation>
+        <translation>Erkennung anhalten</translation>
     </message>
     <message>
         <source>Continue</source>
-        <translation type="vanished">Weiter</translation>
+        <translation>Weiter</translation>
     </message>
     <message>
         <source>Configure</source>
-        <translation type="vanished">Konfigurieren</translation>
+        <translation>Konfigurieren</translation>
     </message>
 </context>
 <context>
@@ -530,62 +538,62 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>EditPixelDialog</name>
     <message>
         <source>Single Pixel Defect</source>
-        <translation type="vanished">Einzelpixeldefekt</translation>
+        <translation>Einzelpixeldefekt</translation>
     </message>
     <message>
         <source>Pixel Column Defect</source>
-        <translation type="vanished">Pixelspaltendefekt</translation>
+        <translation>Pixelspaltendefekt</translation>
     </message>
     <message>
         <source>Pixel Row Defect</source>
-        <translation type="vanished">Pixelzeilendefekt</translation>
+        <translation>Pixelzeilendefekt</translation>
     </message>
     <message>
         <source>Cluster Defect</source>
-        <translation type="vanished">Clusterdefekt</translation>
+        <translation>Clusterdefekt</translation>
     </message>
     <message>
         <source>Column Defect</source>
-        <translation type="vanished">Spaltendefekt</translation>
+        <translation>Spaltendefekt</translation>
     </message>
     <message>
         <source>Row Defect</source>
-        <translation type="vanished">Zeilendefekt</translation>
+        <translation>Zeilendefekt</translation>
     </message>
 </context>
 <context>
     <name>FileUploadDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Upload To Camera : %1</source>
-        <translation type="vanished">Zur Kamera übertragen : %1</translation>
+        <translation>Zur Kamera übertragen : %1</translation>
     </message>
     <message>
         <source>Gain</source>
-        <translation type="vanished">Verstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message>
         <source>Exposure, µS</source>
-        <translation type="vanished">Belichtung, µS</translation>
+        <translation>Belichtung, µS</translation>
     </message>
     <message>
         <source>Temperature Setpoint, °C</source>
-        <translation type="vanished">Temperatursollwert, °C</translation>
+        <translation>Temperatursollwert, °C</translation>
     </message>
     <message>
         <source>WARNING: 
 The current metadata is equal to already existing Set &apos;%1&apos;.
 &quot;Overwrite&quot; would remove it and save the Set &apos;%2&apos;.</source>
-        <translation type="vanished">WARNUNG: 
+        <translation>WARNUNG: 
 Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
 &quot;Überschreiben&quot; würde ihn entfernen und den Satz &apos;%2&apos; speichern.</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="vanished">Überschreiben</translation>
+        <translation>Überschreiben</translation>
     </message>
 </context>
 <context>
@@ -970,43 +978,43 @@ Kameraeinstellungen zurücksetzen</translation>
     <name>RightPanel</name>
     <message>
         <source>Right Panel</source>
-        <translation type="vanished">Pixelliste</translation>
+        <translation>Pixelliste</translation>
     </message>
     <message>
         <source>Correction sets</source>
-        <translation type="vanished">Korrektursätze</translation>
+        <translation>Korrektursätze</translation>
     </message>
     <message>
         <source>Camera Model Name</source>
-        <translation type="vanished">Kameramodell</translation>
+        <translation>Kameramodell</translation>
     </message>
     <message>
         <source>Preset</source>
-        <translation type="vanished">Voreinstellung</translation>
+        <translation>Voreinstellung</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="vanished">Benutzer</translation>
+        <translation>Benutzer</translation>
     </message>
     <message>
         <source>Active:</source>
-        <translation type="vanished">Aktiv:</translation>
+        <translation>Aktiv:</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="vanished">Keiner</translation>
+        <translation>Keiner</translation>
     </message>
     <message>
         <source>Default:</source>
-        <translation type="vanished">Standard:</translation>
+        <translation>Standard:</translation>
     </message>
     <message>
         <source>Not available</source>
-        <translation type="vanished">Nicht verfügbar</translation>
+        <translation>Nicht verfügbar</translation>
     </message>
     <message>
         <source>Pixel list</source>
-        <translation type="vanished">Pixelliste</translation>
+        <translation>Pixelliste</translation>
     </message>
     <message>
         <source># defects</source>
@@ -1014,43 +1022,43 @@ Kameraeinstellungen zurücksetzen</translation>
     </message>
     <message>
         <source>Automatic Detection</source>
-        <translation type="vanished">Automatische Erkennung</translation>
+        <translation>Automatische Erkennung</translation>
     </message>
     <message>
         <source>Upload to camera</source>
-        <translation type="vanished">Zur Kamera übertragen</translation>
+        <translation>Zur Kamera übertragen</translation>
     </message>
     <message>
         <source>&lt;b&gt;Copy pixel list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Copy the current pixel list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Pixelliste kopieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die aktuelle Pixelliste kopieren&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Pixelliste kopieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die aktuelle Pixelliste kopieren&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Paste pixel list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Paste the copied pixel list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Pixelliste einfügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die kopierte Pixelliste einfügen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Pixelliste einfügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Die kopierte Pixelliste einfügen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Add pixels&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Add pixels&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Pixel hinzufügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel hinzufügen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Pixel hinzufügen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel hinzufügen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Clear list&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Delete all list items&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Liste leeren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Alle Listeneinträge löschen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Liste leeren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Alle Listeneinträge löschen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Export&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Export current pixel list to an .xml file&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Exportieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste in eine .xml-Datei exportieren&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Exportieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste in eine .xml-Datei exportieren&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Upload&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Upload current pixel list to the camera&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Übertragen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste zur Kamera übertragen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Übertragen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Aktuelle Pixelliste zur Kamera übertragen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Restore default set&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Restore default set&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Standardsatz wiederherstellen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Standardsatz wiederherstellen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Standardsatz wiederherstellen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Standardsatz wiederherstellen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>This Correction Set cannot be set to default</source>
-        <translation type="vanished">Dieser Korrektursatz kann nicht zum Standard werden</translation>
+        <translation>Dieser Korrektursatz kann nicht zum Standard werden</translation>
     </message>
     <message>
         <source>This Correction Set cannot be enabled</source>
@@ -1058,7 +1066,7 @@ Kameraeinstellungen zurücksetzen</translation>
     </message>
     <message>
         <source>%1 defect%2</source>
-        <translation type="vanished">%1 Defekt%2</translation>
+        <translation>%1 Defekt%2</translation>
     </message>
 </context>
 <context>
@@ -1096,52 +1104,52 @@ Kameraeinstellungen zurücksetzen</translation>
     <name>TreshExpoWidget</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Set Threshold</source>
-        <translation type="vanished">Schwellwert einstellen</translation>
+        <translation>Schwellwert einstellen</translation>
     </message>
     <message>
         <source>Threshold</source>
-        <translation type="vanished">Schwellwert</translation>
+        <translation>Schwellwert</translation>
     </message>
     <message>
         <source>Exposure</source>
-        <translation type="vanished">Belichtung</translation>
+        <translation>Belichtung</translation>
     </message>
     <message>
         <source>µs</source>
-        <translation type="vanished">µs</translation>
+        <translation>µs</translation>
     </message>
     <message>
         <source>Gain</source>
-        <translation type="vanished">Verstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message>
         <source>Defect limit</source>
-        <translation type="vanished">Defektgrenze</translation>
+        <translation>Defektgrenze</translation>
     </message>
     <message>
         <source>Changes will only take effect when the detection is started.
 Note that &quot;Start detection&quot; switches off auto gain and auto exposure.</source>
-        <translation type="vanished">Änderungen werden erst wirksam, wenn die Erkennung gestartet wird.
+        <translation>Änderungen werden erst wirksam, wenn die Erkennung gestartet wird.
 Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung und Belichtung ausschaltet.</translation>
     </message>
     <message>
         <source>Back</source>
-        <translation type="vanished">Zurück</translation>
+        <translation>Zurück</translation>
     </message>
     <message>
         <source>Start detection</source>
-        <translation type="vanished">Erkennung starten</translation>
+        <translation>Erkennung starten</translation>
     </message>
 </context>
 <context>
     <name>TresholdExposureWidget</name>
     <message>
         <source>Warning, too high exposure! Detection will take ca. %1 seconds</source>
-        <translation type="vanished">Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
+        <translation>Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
     </message>
 </context>
 <context>

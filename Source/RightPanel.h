@@ -1,0 +1,78 @@
+#ifndef TARVELLO_RIGHTPANEL_H
+#define TARVELLO_RIGHTPANEL_H
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Ui_RightPanel;
+class CorrectionListWidget;
+class CorrectionSetData;
+class QTreeView;
+
+// The right-hand panel: the open camera's correction sets in a preset and a user group, the active and
+// default set, and the pixel-list buttons around the defect tree view. It owns the correction-set
+// records and tells the main window by signals what the operator asked for; it never talks to a camera.
+class RightPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RightPanel(QWidget* parent, QTreeView* treeView);
+    ~RightPanel() override;
+
+    QList<CorrectionSetData*>* GetCorrectionSetList();
+    void SetCorrectionSets();
+    void SetDefaultCorrectionSet(const std::string& name);
+    void ResetCorrectionSetList();
+    void UpdateSetItemMetadata(const QString& name, const CorrectionSetData* source);
+    QString GetCurrentRow();
+    void SetCameraInfo(QString cameraName, std::vector<int> supportedDefectCodes);
+    void SelectPreviousSet();
+    bool DeactivateCurrentDPC();
+    void SetStrings();
+
+public slots:
+    void OnNumberOfDefectsUpdated(int numberOfDefects);
+
+signals:
+    void SignalToAddPixels();
+    void ReadDefectsSignal(QString name);
+    void ChangeDpcStateSignal(QString name);
+    void EnablePixelEditingSignal(bool value);
+    void SetDefaultCorrectionSetSignal(const std::string& name);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void OnAddPixelButtonClick();
+    void OnDpcOnOffButtonClick(int index);
+    void OnDefaultSetButtonClick(int index);
+    void OnCorrectionSetItemClick(int index);
+    void OnComboBoxActivated(int index);
+
+private:
+    CorrectionListWidget* distributeRecords();
+    void selectActiveSet(CorrectionListWidget* group);
+    CorrectionListWidget* groupOf(const CorrectionSetData* record) const;
+    CorrectionListWidget* otherGroup(const CorrectionListWidget* group) const;
+    CorrectionSetData* senderSetAt(int index) const;
+    CorrectionSetData* findRecord(const std::string& name) const;
+    void showSelectedSet(CorrectionSetData* record);
+    void UpdateButtons();
+    void showDefaultInGroups();
+
+    std::unique_ptr<Ui_RightPanel> ui;
+    QString currentSetName;
+    QString defaultSetName;
+    QString activeSetName;
+    QList<CorrectionSetData*> correctionSetList;
+    QTreeView* treeView;
+};
+
+#endif
