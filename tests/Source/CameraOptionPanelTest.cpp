@@ -1,5 +1,6 @@
 #include "Source/CameraOptionPanel.h"
 #include "Source/Tarvello.h"
+#include "QStringPrinter.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,12 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Readable failure messages for texts; internal linkage, so other test files may have their own.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
