@@ -7,6 +7,7 @@
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterTuvoU.h"
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterVantrelWithPython.h"
 #include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
+#include "QRVTools/src/Exception.h"
 
 #include <algorithm>
 #include <map>
@@ -46,7 +47,16 @@ boost::shared_ptr<DpcAdapter> loadDefectsAdapterCreator(const boost::shared_ptr<
 // The older GigE models come in two table kinds; the camera's features tell which.
 boost::shared_ptr<DpcAdapter> establishedGigECreator(const boost::shared_ptr<CameraAbstraction>& camera)
 {
-    const std::vector<std::string> features = camera->GetAvailableFeatures();
+    std::vector<std::string> features;
+    try
+    {
+        features = camera->GetAvailableFeatures();
+    }
+    catch (const System::Exception&)
+    {
+        // Unreadable features: no adapter, as for a model of neither kind; nothing is stored on a guess.
+        return boost::shared_ptr<DpcAdapter>();
+    }
     auto has = [&features](const std::string& name) {
         return std::find(features.begin(), features.end(), name) != features.end();
     };

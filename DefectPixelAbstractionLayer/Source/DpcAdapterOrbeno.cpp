@@ -49,20 +49,18 @@ std::vector<SensorDefectType> initializeSupportedSensorDefectTypes()
 
 ReverseCapability getReverseCapability(boost::shared_ptr<CameraAbstraction> camera)
 {
-    bool reverseX = false;
-    bool reverseY = false;
+    std::vector<std::string> features;
     try
     {
-        const std::vector<std::string> features = camera->GetAvailableFeatures();
-        reverseX = std::find(features.begin(), features.end(), REVERSE_X_FEATURE) != features.end();
-        reverseY = std::find(features.begin(), features.end(), REVERSE_Y_FEATURE) != features.end();
+        features = camera->GetAvailableFeatures();
     }
-    catch (...)
+    catch (const System::Exception& e)
     {
-        // A camera whose feature list cannot be read is treated as one without reversals.
-        reverseX = false;
-        reverseY = false;
+        // A guessed orientation would store or read the defects at mirrored positions.
+        throw System::Exception("Could not read the camera's features to find its orientation: " + e.ToString(), true);
     }
+    const bool reverseX = std::find(features.begin(), features.end(), REVERSE_X_FEATURE) != features.end();
+    const bool reverseY = std::find(features.begin(), features.end(), REVERSE_Y_FEATURE) != features.end();
     if (reverseX && reverseY)
     {
         return ReverseCapability::XY;
@@ -162,6 +160,7 @@ void DpcAdapterOrbeno::SetDefaultCorrectionSet(const boost::shared_ptr<Correctio
 
 bool DpcAdapterOrbeno::IsCorrectionSetEnabled(const boost::shared_ptr<CorrectionSet>& set)
 {
+    // A failed read is no answer: taken as "off", a toggle would switch the set on again.
     std::string selected;
     std::string mode;
     try
@@ -169,9 +168,10 @@ bool DpcAdapterOrbeno::IsCorrectionSetEnabled(const boost::shared_ptr<Correction
         selected = camera->GetFeatureEnumValue(CORRECTION_SET_SELECTOR_FEATURE);
         mode = camera->GetFeatureEnumValue(CORRECTION_MODE);
     }
-    catch (const System::Exception&)
+    catch (const System::Exception& e)
     {
-        return false;
+        throw System::Exception(
+            "Could not get the correction state of Correction Set " + set->getName() + ".\n" + e.ToString(), true);
     }
     return selected == set->getName() && mode == MODE_ON;
 }

@@ -320,8 +320,17 @@ void DpcAdapterQuorralPro::SetCorrectionSetEnabled(const CorrectionSetPtr& set, 
     {
         // The id comes first, so a set without one leaves the camera untouched.
         const std::uint16_t id = GetDatasetFileId(set);
+        const std::string previousMode = m_camera->GetFeatureEnumValue(DPC_MODE_FEATURE);
         m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, ON);
-        m_camera->SetFeatureIntegerValue(DATASET_FILE_ID_FEATURE, id);
+        try
+        {
+            m_camera->SetFeatureIntegerValue(DATASET_FILE_ID_FEATURE, id);
+        }
+        catch (const System::Exception&)
+        {
+            restoreDpcMode(previousMode);
+            throw;
+        }
     }
     catch (const System::Exception& e)
     {
@@ -538,6 +547,19 @@ void DpcAdapterQuorralPro::getCorrectionSetRawData(const CorrectionSetPtr& set, 
 void DpcAdapterQuorralPro::EraseCorrectionSetImpl(const CorrectionSetPtr& set)
 {
     requireFileForWriting(set)->Delete();
+}
+
+// Without the new id, "On" would apply whichever set was selected before.
+void DpcAdapterQuorralPro::restoreDpcMode(const std::string& mode)
+{
+    try
+    {
+        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, mode);
+    }
+    catch (const System::Exception&)
+    {
+        // Best effort: the caller reports the failure that made the restore necessary.
+    }
 }
 
 void DpcAdapterQuorralPro::writeDescription(const std::string& fileName, const std::string& description)

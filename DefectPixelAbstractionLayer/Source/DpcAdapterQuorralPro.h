@@ -78,6 +78,7 @@ private:
                                  std::uint64_t maximum);
     void EraseCorrectionSetImpl(const CorrectionSetPtr& set);
     void writeDescription(const std::string& fileName, const std::string& description);
+    void restoreDpcMode(const std::string& mode);
 
     CorrectionSetList m_setCache;
     std::int32_t m_cacheKind;

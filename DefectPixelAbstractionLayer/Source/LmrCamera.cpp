@@ -136,21 +136,30 @@ bool LmrCamera::IsOpen()
     return camera->GetFeatures(features) == LmrErrorSuccess;
 }
 
+// A list with a feature missing would be taken for a camera without it, so an unreadable list is an error.
 std::vector<std::string> LmrCamera::GetAvailableFeatures()
 {
-    std::vector<std::string> names;
     LmrApi::FeaturePtrVector features;
-    if (camera->GetFeatures(features) != LmrErrorSuccess)
+    const LmrErrorType listed = camera->GetFeatures(features);
+    if (listed != LmrErrorSuccess)
     {
-        return names;
+        throw FeatureHelper::Exception("Could not get the features of the camera.", listed);
     }
+    std::vector<std::string> names;
+    names.reserve(features.size());
     for (const LmrApi::FeaturePtr& feature : features)
     {
-        std::string name;
-        if (feature && feature->GetName(name) == LmrErrorSuccess)
+        if (!feature)
         {
-            names.push_back(name);
+            throw System::Exception("Could not access a feature of the camera.");
         }
+        std::string name;
+        const LmrErrorType named = feature->GetName(name);
+        if (named != LmrErrorSuccess)
+        {
+            throw FeatureHelper::Exception("Could not get the name of a feature of the camera.", named);
+        }
+        names.push_back(name);
     }
     return names;
 }
@@ -275,23 +284,22 @@ std::string LmrCamera::GetFeatureEnumValue(const std::string& name)
     const FeatureWrapper feature(camera, name);
     std::int64_t current = 0;
     Check(feature->GetValue(current), "Could not get value of feature \"%1%\".", name);
+    const char* const unlisted = "Could not get enum entries of feature \"%1%\".";
     LmrApi::EnumEntryVector entries;
-    const LmrErrorType listed = feature->GetEntries(entries);
-    if (listed == LmrErrorSuccess)
+    Check(feature->GetEntries(entries), unlisted, name);
+    for (const LmrApi::EnumEntry& entry : entries)
     {
-        for (const LmrApi::EnumEntry& entry : entries)
+        // An entry passed over could hand the name of a later entry of the same value.
+        std::int64_t value = 0;
+        Check(entry.GetValue(value), unlisted, name);
+        if (value == current)
         {
-            std::int64_t value = 0;
             std::string entryName;
-            if (entry.GetValue(value) == LmrErrorSuccess && value == current &&
-                entry.GetName(entryName) == LmrErrorSuccess)
-            {
-                return entryName;
-            }
+            Check(entry.GetName(entryName), unlisted, name);
+            return entryName;
         }
     }
-    throw FeatureHelper::Exception((boost::format("Could not get enum entries of feature \"%1%\".") % name).str(),
-                                   listed);
+    throw FeatureHelper::Exception((boost::format(unlisted) % name).str(), LmrErrorSuccess);
 }
 
 std::vector<std::string> LmrCamera::GetFeatureEnumValues(const std::string& name)
@@ -299,13 +307,13 @@ std::vector<std::string> LmrCamera::GetFeatureEnumValues(const std::string& name
     LmrApi::EnumEntryVector entries;
     Check(FeatureWrapper(camera, name)->GetEntries(entries), "Could not enum entries \"%1%\".", name);
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const LmrApi::EnumEntry& entry : entries)
     {
         std::string entryName;
-        if (entry.GetName(entryName) == LmrErrorSuccess)
-        {
-            names.push_back(entryName);
-        }
+        // A list without the entry would offer the operator fewer sets than the camera holds.
+        Check(entry.GetName(entryName), "Could not enum entries \"%1%\".", name);
+        names.push_back(entryName);
     }
     return names;
 }

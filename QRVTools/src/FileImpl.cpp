@@ -114,7 +114,17 @@ void FileAccess::FileImpl::Open(const std::string& mode)
     {
         Check(openMode->SetValue(mode), Formatted("Could not select file open mode \"%1%\".", mode));
     }
-    ExecuteOperation();
+    Check(features->GetFileOperationExecute()->RunCommand(), "Could not execute file operation.");
+    try
+    {
+        CheckOperationStatus();
+    }
+    catch (const System::Exception&)
+    {
+        // The command ran, so the camera may hold the file open; left so, it refuses every later operation.
+        CloseAfterFailedOpen();
+        throw;
+    }
     open = true;
 }
 
@@ -312,6 +322,11 @@ void FileAccess::FileImpl::SelectFileOperation(const std::string& operation) con
 void FileAccess::FileImpl::ExecuteOperation() const
 {
     Check(features->GetFileOperationExecute()->RunCommand(), "Could not execute file operation.");
+    CheckOperationStatus();
+}
+
+void FileAccess::FileImpl::CheckOperationStatus() const
+{
     std::string status;
     Check(features->GetFileOperationStatus()->GetValue(status), "Could not get file operation status.");
     if (status != "Success")
@@ -319,6 +334,18 @@ void FileAccess::FileImpl::ExecuteOperation() const
         throw System::Exception(
             (boost::format("Unsuccessful file operation execution  for file \"%1%\" (Status: %2%).") % name % status)
                 .str());
+    }
+}
+
+void FileAccess::FileImpl::CloseAfterFailedOpen() const
+{
+    try
+    {
+        ExecuteOperation("Close");
+    }
+    catch (const System::Exception&)
+    {
+        // Best effort: the failure of the open is the one reported.
     }
 }
 

@@ -45,6 +45,8 @@ private:
     void SelectFileOperation(const std::string& operation) const;
     void ExecuteOperation() const;
     void ExecuteOperation(const std::string& operation) const;
+    void CheckOperationStatus() const;
+    void CloseAfterFailedOpen() const;
     void SetOffset(std::int64_t offset) const;
     bool IsWritableImpl();
 

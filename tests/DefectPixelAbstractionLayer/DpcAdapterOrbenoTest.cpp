@@ -107,7 +107,7 @@ protected:
     boost::shared_ptr<FakeFileCamera> fake;
 };
 
-TEST(OrbenoReverseCapability, FollowsTheReverseFeaturesOfTheCameraAndIsNoneWhenTheListFails)
+TEST(OrbenoReverseCapability, FollowsTheReverseFeaturesOfTheCameraAndFailsWhenTheListFails)
 {
     struct Case
     {
@@ -118,8 +118,7 @@ TEST(OrbenoReverseCapability, FollowsTheReverseFeaturesOfTheCameraAndIsNoneWhenT
     const std::vector<Case> cases = {
         {{"ReverseX", "ReverseY"}, false, ReverseCapability::XY}, {{"ReverseY", "ReverseX"}, false, ReverseCapability::XY},
         {{"ReverseX"}, false, ReverseCapability::X},              {{"ReverseY"}, false, ReverseCapability::Y},
-        {{}, false, ReverseCapability::None},                     {{"reverseX", "ReverseXY"}, false, ReverseCapability::None},
-        {{"ReverseX", "ReverseY"}, true, ReverseCapability::None}};
+        {{}, false, ReverseCapability::None},                     {{"reverseX", "ReverseXY"}, false, ReverseCapability::None}};
     for (const Case& c : cases)
     {
         auto fake = boost::make_shared<FakeFileCamera>();
@@ -128,12 +127,15 @@ TEST(OrbenoReverseCapability, FollowsTheReverseFeaturesOfTheCameraAndIsNoneWhenT
         {
             fake->addPlainFeature(name);
         }
-        if (c.listFails)
-        {
-            fake->failOperation("GetAvailableFeatures", LmrErrorTransportLayer);
-        }
-        EXPECT_EQ(c.expected, getReverseCapability(fake)) << ::testing::PrintToString(c.features) << c.listFails;
+        EXPECT_EQ(c.expected, getReverseCapability(fake)) << ::testing::PrintToString(c.features);
     }
+
+    auto failing = boost::make_shared<FakeFileCamera>();
+    failing->addPlainFeature("ReverseX");
+    failing->addPlainFeature("ReverseY");
+    failing->failOperation("GetAvailableFeatures", LmrErrorTransportLayer);
+    EXPECT_EQ(0u, errorOf([&] { getReverseCapability(failing); })
+                      .rfind("Could not read the camera's features to find its orientation: ", 0));
 }
 
 TEST(OrbenoSupportedKinds, ArePixelRowAndPixelRowInThisOrder)
@@ -285,7 +287,7 @@ TEST_F(OrbenoAdapterTest, EnablingAndDisablingSelectsTheSetAndSetsItsMode)
     EXPECT_FALSE(orbeno->IsCorrectionSetEnabled(set("User")));
 }
 
-TEST_F(OrbenoAdapterTest, TheEnabledCheckNeitherSelectsNorFails)
+TEST_F(OrbenoAdapterTest, TheEnabledCheckSelectsNothingAndFailsWhenAReadFails)
 {
     fake->setFileContent(USER_FILE, Bytes());
     DpcAdapterPtr orbeno = adapter();
@@ -305,9 +307,9 @@ TEST_F(OrbenoAdapterTest, TheEnabledCheckNeitherSelectsNorFails)
         broken->addEnumFeature("CorrectionMode", {"Off", "On"}, "On");
         broken->failOperation(failing, LmrErrorTransportLayer);
         DpcAdapterOrbeno brokenAdapter(broken);
-        bool enabled = true;
-        EXPECT_EQ("", errorOf([&] { enabled = brokenAdapter.IsCorrectionSetEnabled(set("User")); })) << failing;
-        EXPECT_FALSE(enabled) << failing;
+        EXPECT_EQ(0u, errorOf([&] { brokenAdapter.IsCorrectionSetEnabled(set("User")); })
+                          .rfind("Could not get the correction state of Correction Set User.\n", 0))
+            << failing;
     }
 }
 

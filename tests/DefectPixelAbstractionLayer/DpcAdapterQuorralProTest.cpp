@@ -343,7 +343,9 @@ TEST_F(QuorralProAdapterTest, EnableSelectsTheDatasetAndDisableKeepsIt)
 {
     const CorrectionSetPtr set = listed("DPC_User_2");
     adapter->SetCorrectionSetEnabled(set, true);
-    EXPECT_EQ((Calls{"SetFeatureEnumValue(DPCMode,On)", "SetFeatureIntegerValue(DPCDatasetFileId,10242)"}), calls());
+    EXPECT_EQ((Calls{"GetFeatureEnumValue(DPCMode)", "SetFeatureEnumValue(DPCMode,On)",
+                     "SetFeatureIntegerValue(DPCDatasetFileId,10242)"}),
+              calls());
     EXPECT_TRUE(adapter->IsCorrectionSetEnabled(set));
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(listed("DPC_User_1")));
 

@@ -288,7 +288,7 @@ TEST_F(LmrCameraTest, MemoryBlocksAndTheAddressInTheErrorText)
     }
 }
 
-TEST_F(LmrCameraTest, ClosedCameraAnswersWithoutThrowingButRefusesFiles)
+TEST_F(LmrCameraTest, ClosedCameraIsNotOpenAndRefusesItsFeatureListAndFiles)
 {
     const auto camera = AddWrappedFileCamera({MakeFile("P")});
     EXPECT_TRUE(camera->IsOpen());
@@ -298,7 +298,10 @@ TEST_F(LmrCameraTest, ClosedCameraAnswersWithoutThrowingButRefusesFiles)
 
     ASSERT_EQ(LmrErrorSuccess, sdkCamera->Close());
     EXPECT_FALSE(camera->IsOpen());
-    EXPECT_TRUE(camera->GetAvailableFeatures().empty());
+    const CaughtError unlisted = CatchError([&] { camera->GetAvailableFeatures(); });
+    EXPECT_EQ("Could not get the features of the camera.", unlisted.message);
+    EXPECT_TRUE(unlisted.feature);
+    EXPECT_EQ(LmrErrorDeviceNotOpen, unlisted.code);
     const std::string text = "Camera must be opened to query File Access compatibility.";
     EXPECT_EQ(text, CatchError([&] { camera->IsFileAccessSupported(); }).message);
     const CaughtError caught = CatchError([&] { camera->GetFiles(); });

@@ -4,11 +4,15 @@
 
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace LmrApi
 {
@@ -43,22 +47,44 @@ bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes)
     return !in.bad();
 }
 
-// Writes a temporary file and renames it, so that a crash never leaves half a file. A folder that cannot
-// be written leaves the camera working from memory only, as a camera whose flash is full would.
+bool WriteAll(int descriptor, const std::string& bytes)
+{
+    const char* position = bytes.data();
+    std::size_t remaining = bytes.size();
+    while (remaining > 0)
+    {
+        const ssize_t written = ::write(descriptor, position, remaining);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        position += written;
+        remaining -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes a temporary file and renames it over the stored one only once every byte is written and the file
+// closed, so that a full disk or a crash never leaves a short file in its place: the previous one stays. A
+// folder that cannot be written leaves the camera working from memory only, as a camera whose flash is full
+// would. Loads read the stored names only, so a temporary file left by a killed process is never read.
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     const fs::path temporary = path.string() + ".tmp";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return;
+    const bool written = WriteAll(descriptor, bytes);
+    const bool closed = ::close(descriptor) == 0;
+    if (written && closed)
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
+        fs::rename(temporary, path, error);
+        if (!error)
             return;
     }
-    fs::rename(temporary, path, error);
+    fs::remove(temporary, error);
 }
 
 void PutU64(std::string& out, std::uint64_t value)
