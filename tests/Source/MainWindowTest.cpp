@@ -14,6 +14,8 @@
 #include "Source/Tarvello.h"
 #include "Source/TreeModel.h"
 
+#include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
+
 #include "tests/support/ModalDialogHelper.h"
 #include "tests/support/TemporaryStateFolder.h"
 
@@ -340,6 +342,40 @@ TEST_F(MainWindowTest, InitialStateAfterShowOnTheDefaultCameras)
     // The German translation is loaded but not installed.
     EXPECT_FALSE(access->translator()->isEmpty());
     EXPECT_EQ(QString("Cameras"), QCoreApplication::translate("MainWindow", "Cameras"));
+}
+
+TEST_F(MainWindowTest, TheFormShowsItsDarkStyle)
+{
+    WriteSettings(true, true);
+    MainWindow& w = ShowWindow();
+    Ui_MainWindowClass& ui = access->ui();
+    const QImage image = w.grab().toImage();
+    // A point inside the widget, clear of its centred picture.
+    const auto colourAt = [&](QWidget* widget) {
+        return image.pixelColor(widget->mapTo(&w, QPoint(4, widget->height() / 2)));
+    };
+
+    EXPECT_EQ(QColor("#39393b"), colourAt(ui.cameraNameLabel));
+    EXPECT_EQ(QColor("#a4a8ac"), colourAt(ui.cameraListButton));  // checked
+    EXPECT_EQ(QColor("#7d8185"), colourAt(ui.mouseGrabButton));
+    EXPECT_EQ(QColor("#7d8185"), colourAt(ui.supportButton));
+    EXPECT_EQ(QColor(19, 20, 21), colourAt(ui.graphicsView));
+    // Disabled tools are faded towards the tool bar behind them.
+    for (QWidget* tool : {static_cast<QWidget*>(ui.importButton), static_cast<QWidget*>(ui.pixelListButton),
+                          static_cast<QWidget*>(ui.cameraOptionsButton)})
+        EXPECT_LT(colourAt(tool).lightness(), QColor("#7d8185").lightness() - 30) << tool->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, SharedConstants)
+{
+    EXPECT_EQ("2.2.0.259137b", Tarvello::VersionString);
+    EXPECT_EQ("[No Set]", Tarvello::NoSetName);
+    EXPECT_EQ(QString("[Empty Set]"), EMPTY_SET_NAME);
+    EXPECT_EQ(QString("None"), ACTIVE_SET_NONE_TEXT);
+    EXPECT_EQ(40, Tarvello::tresholdDefault);
+    EXPECT_EQ(-1, Tarvello::outOfScope);
+    EXPECT_EQ("\xC2\xB0", QRV::DPC::QuorralPro::DEGREESIGN);
+    EXPECT_EQ("\xC2\xB5", QRV::DPC::QuorralPro::MICROSIGN);
 }
 
 TEST_F(MainWindowTest, MakesAllItsConnectionsWithoutAWarning)
