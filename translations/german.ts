@@ -78,6 +78,48 @@
 <context>
     <name>AsynchronousCameraController</name>
     <message>
+        <source>Activating new sensor temperature setpoint has run into a timeout!</source>
+        <translation>Die Aktivierung des neuen Sensortemperatur-Sollwerts hat eine Zeitüberschreitung erreicht!</translation>
+    </message>
+    <message>
+        <source>Cannot retrieve the current value of &apos;Gain&apos;. Error: %1</source>
+        <translation>Der aktuelle Wert von &apos;Gain&apos; kann nicht gelesen werden. Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Cannot retrieve the current &apos;SensorTemperatureSetpointValue&apos;. Error: %1</source>
+        <translation>Der aktuelle &apos;SensorTemperatureSetpointValue&apos; kann nicht gelesen werden. Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Camera or DPC is not supported</source>
+        <translation>Kamera oder DPC wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Correction set &quot;%1&quot; was not found in the camera</source>
+        <translation>Der Korrektursatz &quot;%1&quot; wurde in der Kamera nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Factory set can&apos;t be overwritten!</source>
+        <translation>Der Werkssatz kann nicht überschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Correction set is not writable</source>
+        <translation>Der Korrektursatz ist nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>There is no defect list to write</source>
+        <translation>Es gibt keine Defektliste zum Schreiben</translation>
+    </message>
+    <message>
+        <source>Not enough memory in the camera</source>
+        <translation>Nicht genügend Speicher in der Kamera</translation>
+    </message>
+    <message>
+        <source>Error with saving pixels
+</source>
+        <translation>Fehler beim Speichern der Pixel
+</translation>
+    </message>
+    <message>
         <source>Camera can&apos;t be opened, 
  because could be in use by another application, or isn&apos;t on the list</source>
         <translation type="vanished">Die Kamera kann nicht geöffnet werden, 
