@@ -1,6 +1,10 @@
 #include "MainWindowTestSupport.h"
 
+#include "Source/ButtonWithShadow.h"
+#include "Source/CheckBoxWithShadow.h"
+
 #include <QMetaMethod>
+#include <QPushButton>
 
 namespace {
 
@@ -410,4 +414,39 @@ TEST_F(MainWindowTest, AFailingVersionQueryLeavesTheVersionEmpty)
     ShowWindow();
     EXPECT_TRUE(access->sdkVersion().isEmpty());
     EXPECT_EQ(6, access->cameraListView()->model()->rowCount());
+}
+
+TEST(MainWindowForm, AloneShowsTheBarsAndTheViewBetweenTwoEmptyContainers)
+{
+    QMainWindow window;
+    Ui_MainWindowClass ui;
+    ui.setupUi(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(QString("MainWindowClass"), window.objectName());
+    EXPECT_EQ(QSize(1254, 766), window.size());
+    EXPECT_EQ(0, ui.widget_2->width());
+    EXPECT_EQ(0, ui.widget_3->width());
+    EXPECT_GT(ui.graphicsView->width(), 1000);
+    EXPECT_EQ(7, ui.widget->findChildren<CheckBoxWithShadow*>().size());
+    EXPECT_EQ(1, ui.widget->findChildren<ButtonWithShadow*>().size());
+    EXPECT_FALSE(ui.importButton->isCheckable());
+
+    // Two tools have only a minimum size; the others are fixed.
+    for (QWidget* tool : std::vector<QWidget*>{ui.cameraListButton, ui.importButton, ui.mouseRectAddButton,
+                                               ui.mouseGrabButton, ui.mouseRubber, ui.pixelListButton})
+    {
+        EXPECT_EQ(QSize(48, 32), tool->size()) << tool->objectName().toStdString();
+        EXPECT_EQ(QSize(48, 32), tool->maximumSize()) << tool->objectName().toStdString();
+    }
+    for (QWidget* tool : std::vector<QWidget*>{ui.cameraOptionsButton, ui.supportButton})
+    {
+        EXPECT_EQ(QSize(48, 32), tool->minimumSize()) << tool->objectName().toStdString();
+        EXPECT_EQ(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), tool->maximumSize()) << tool->objectName().toStdString();
+    }
+    for (QPushButton* button : {ui.minimizeButton, ui.maximizeButton, ui.exitButton})
+        EXPECT_EQ(QSize(20, 20), button->size()) << button->objectName().toStdString();
+    EXPECT_EQ(QString("Tarvello"), window.windowTitle());
+    EXPECT_EQ(QString("Deutsch"), ui.languageBox->itemText(1));
 }
