@@ -102,6 +102,8 @@ void RightPanel::SetCorrectionSets()
         if (group->GetCorrectionSets().isEmpty())
         {
             group->EnableButtons(false);
+            group->GetDefaultSetButton()->setToolTip(tr("This Correction Set cannot be set to default"));
+            group->GetDpcEnableButton()->setToolTip(tr("This Correction Set cannot be enabled"));
         }
         else
         {

@@ -261,6 +261,30 @@ TEST_F(RightPanelTest, AnEmptyGroupHasBothButtonsDisabled)
     EXPECT_TRUE(dpcOf(userGroup())->isEnabled());
 }
 
+// Answers only the panel's own context, so a text shows which class translated it.
+class PanelContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "RightPanel") == 0 ? QString("panel: ") + source : QString();
+    }
+};
+
+TEST_F(RightPanelTest, AnEmptyGroupsToolTipsAreThePanelsTexts)
+{
+    PanelContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    fill({{"User1", {}}});
+    const QString defaultTip = radioOf(presetGroup())->toolTip();
+    const QString dpcTip = dpcOf(presetGroup())->toolTip();
+    QCoreApplication::removeTranslator(&translator);
+
+    EXPECT_EQ(defaultTip, "panel: This Correction Set cannot be set to default");
+    EXPECT_EQ(dpcTip, "panel: This Correction Set cannot be enabled");
+}
+
 TEST_F(RightPanelTest, SelectionFollowsTheSetsWritability)
 {
     fill({{"Factory", restorable(preset())}, {"User1", {}}, {"User2", emptySet()}});
