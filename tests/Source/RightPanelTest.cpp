@@ -153,6 +153,22 @@ TEST_F(RightPanelTest, StartsWithEveryButtonDisabledAndTheTreeViewInItsLayout)
     EXPECT_TRUE(child<QPushButton>("uploadToCameraButton")->toolTip().contains("Upload current pixel list"));
 }
 
+TEST_F(RightPanelTest, MainWindowReachesTheFormsButtonsThroughItsForm)
+{
+    const std::vector<std::pair<const char*, QPushButton*>> buttons = {
+        {"uploadToCameraButton", panel.ui.uploadToCameraButton},
+        {"restoreDefaultSetButton", panel.ui.restoreDefaultSetButton},
+        {"pastePixelListButton", panel.ui.pastePixelListButton}, {"exportToFileButton", panel.ui.exportToFileButton},
+        {"copyPixelListButton", panel.ui.copyPixelListButton}, {"clearListButton", panel.ui.clearListButton},
+        {"automaticDetectionButton", panel.ui.automaticDetectionButton}, {"addPixelButton", panel.ui.addPixelButton}};
+    for (const auto& button : buttons)
+    {
+        EXPECT_EQ(button.second, child<QPushButton>(button.first)) << button.first;
+    }
+    EXPECT_EQ(panel.ui.presetWidget, child<CorrectionListWidget>("presetWidget"));
+    EXPECT_EQ(panel.ui.userWidget, child<CorrectionListWidget>("userWidget"));
+}
+
 struct DistributionCase
 {
     const char* name;
