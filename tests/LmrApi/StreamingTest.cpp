@@ -197,7 +197,8 @@ TEST_F(StreamingFrameTest, InjectedIncompleteFramesCarryTheirStatus)
 {
     ASSERT_EQ(LmrErrorSuccess, InjectIncompleteFrames("Stream1", 1));
     EXPECT_EQ(LmrErrorNotFound, InjectIncompleteFrames("Nobody", 1));
-    auto observer = Start(camera, true);
+    // Buffers are not requeued, so a late frame cannot refill the first one before it is read.
+    auto observer = Start(camera, false);
     ASSERT_TRUE(observer->WaitForFrames(2));
     ASSERT_EQ(LmrErrorSuccess, camera->StopContinuousImageAcquisition());
     const auto frames = observer->Frames();
