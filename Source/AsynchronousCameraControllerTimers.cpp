@@ -172,7 +172,7 @@ void AsynchronousCameraController::OnActivateSetpoint()
     if (command && command->RunCommand() == LmrErrorSuccess)
     {
         // This activation's own time-out: one of an earlier activation does not end this wait.
-        QTimer::singleShot(setpointActivationTimeoutMs, this, [this, generation] {
+        QTimer::singleShot(setpointActivationTimeoutMs, Qt::PreciseTimer, this, [this, generation] {
             if (generation == setpointActivationGeneration)
                 SetTemperatureSetpointActivateTimeout();
         });

@@ -7,13 +7,13 @@ CameraStreamStateHolder::CameraStreamStateHolder(AsynchronousCameraController& s
 {
     if (!controller.isStreaming)
         return;
-    cameraId = controller.currentCameraId;
+    cameraId = controller.SelectedCameraId();
     controller.StartStopAcquisition();
     wasStreaming = !controller.isStreaming;
 }
 
 CameraStreamStateHolder::~CameraStreamStateHolder()
 {
-    if (wasStreaming && !controller.isStreaming && controller.currentCameraId == cameraId)
+    if (wasStreaming && !controller.isStreaming && controller.SelectedCameraId() == cameraId)
         controller.StartStopAcquisition();
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -231,6 +232,11 @@ struct SliderCase
     const char *minText, *maxText, *valueText;
 };
 
+void PrintTo(const SliderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SetSlidersTable : public PanelTest, public ::testing::WithParamInterface<SliderCase>
 {
 };
@@ -369,6 +375,11 @@ struct EditCase
     std::vector<Send> sends;
     int position;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out)
+{
+    *out << c.name << " typing \"" << c.typed << '"';
+}
 
 class EditTable : public PanelTest, public ::testing::WithParamInterface<EditCase>
 {

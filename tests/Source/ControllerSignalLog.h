@@ -7,6 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable texts in the test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace ControllerTest {
 
 // Every signal of the controller's settings road, in the order emitted, as "Name(arg,arg)" texts.
