@@ -13,10 +13,11 @@ struct BayerRowKind
     bool redRow;
 };
 
-// Bilinear demosaic of one row into BGRA32. above and below are the neighbouring rows (the caller
-// mirrors them at the top and bottom); left and right neighbours are mirrored here. Width is at least 2.
-void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind);
+// Bilinear demosaic of the pixels first … end - 1 of one row into BGRA32 (out is the row's start).
+// above and below are the neighbouring rows (the caller mirrors them at the top and bottom); left and
+// right neighbours are mirrored here. Width is at least 2. The vector paths use it for the borders.
+void DemosaicSpan(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
+                  std::uint32_t width, BayerRowKind kind, std::uint32_t first, std::uint32_t end);
 
 }
 

@@ -1,7 +1,5 @@
 #include "LineReader.h"
 
-#include "LineUnpack.h"
-
 namespace LmrTransformDetail
 {
 
@@ -27,8 +25,9 @@ std::size_t RowBytes(SampleLayout layout, std::uint32_t width)
 
 }
 
-LineReader::LineReader(SampleLayout layout, const std::uint8_t* data, std::uint32_t width)
-    : layout(layout), data(data), width(width), rowBytes(RowBytes(layout, width)),
+LineReader::LineReader(const RowKernels& kernels, SampleLayout layout, const std::uint8_t* data,
+                       std::uint32_t width)
+    : kernels(kernels), layout(layout), data(data), width(width), rowBytes(RowBytes(layout, width)),
       slotRow{NO_ROW, NO_ROW, NO_ROW}
 {
     if (layout != SampleLayout::Byte)
@@ -60,13 +59,13 @@ void LineReader::Unpack(std::uint32_t y, std::uint8_t* line) const
     switch (layout)
     {
     case SampleLayout::Word10:
-        UnpackWordRow(source, line, width, 10);
+        kernels.unpackWordRow(source, line, width, 10);
         break;
     case SampleLayout::Word12:
-        UnpackWordRow(source, line, width, 12);
+        kernels.unpackWordRow(source, line, width, 12);
         break;
     case SampleLayout::Packed12:
-        UnpackPackedRow(source, line, width);
+        kernels.unpackPackedRow(source, line, width);
         break;
     case SampleLayout::Byte:
     case SampleLayout::Bgra32:

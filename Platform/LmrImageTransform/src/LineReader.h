@@ -2,6 +2,7 @@
 #define LMRIMAGETRANSFORM_LINEREADER_H
 
 #include "PixelFormatTable.h"
+#include "RowKernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace LmrTransformDetail
 class LineReader
 {
 public:
-    LineReader(SampleLayout layout, const std::uint8_t* data, std::uint32_t width);
+    LineReader(const RowKernels& kernels, SampleLayout layout, const std::uint8_t* data, std::uint32_t width);
 
     const std::uint8_t* Row(std::uint32_t y);
 
@@ -25,6 +26,7 @@ private:
 
     void Unpack(std::uint32_t y, std::uint8_t* line) const;
 
+    const RowKernels& kernels;
     SampleLayout layout;
     const std::uint8_t* data;
     std::uint32_t width;
