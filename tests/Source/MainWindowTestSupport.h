@@ -93,6 +93,23 @@ public:
     }
     QTimer& streamCheckTimer() { return w.streamCheckTimer; }
 
+    // Camera, view and settings workflows.
+    LoaderDialog* loaderDialog() { return w.loaderDialog; }
+    QGraphicsScene* scene() { return w.scene; }
+    QGraphicsPixmapItem* pixmapItem() { return w.pixmapItem; }
+    QTimer& playPauseKeyTimer() { return w.playPauseKeyTimer; }
+    QTimer& pixelListTimer() { return w.pixelListTimer; }
+    QTimer& cameraStartWatchdog() { return w.cameraStartWatchdog; }
+    int& cameraStartTicks() { return w.cameraStartTicks; }
+    void checkCameraStart() { w.CheckCameraStart(); }
+    bool& firstFrameShown() { return w.firstFrameShown; }
+    bool cameraSettingsRead() const { return w.cameraSettingsRead; }
+    bool playPauseKeyLatched() const { return w.playPauseKeyLatched; }
+    const QString& cameraId() const { return w.cameraId; }
+    int imageWidth() const { return w.imageWidth; }
+    int imageHeight() const { return w.imageHeight; }
+    const std::vector<int>& supportedDefectCodes() const { return w.supportedDefectCodes; }
+
 private:
     MainWindow& w;
 };
