@@ -671,6 +671,10 @@ Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The camera system could not be started (error code %1). No camera can be used until the application is restarted.</source>
+        <translation>Das Kamerasystem konnte nicht gestartet werden (Fehlercode %1). Bis zum Neustart der Anwendung kann keine Kamera verwendet werden.</translation>
+    </message>
+    <message>
         <source>&lt;b&gt;Import&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Load pixel list from an .xml file &lt;/span&gt;</source>
         <translation type="vanished">&lt;b&gt;Importieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste aus einer .xml-Datei laden &lt;/span&gt;</translation>
     </message>
