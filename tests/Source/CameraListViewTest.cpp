@@ -98,11 +98,16 @@ TEST_F(CameraListViewTest, TheIconTellsWhetherTheCameraCanBeOpened)
     Add("Busy", true, false);
     const QIcon free = model->data(model->index(0), Qt::DecorationRole).value<QIcon>();
     const QIcon busy = model->data(model->index(1), Qt::DecorationRole).value<QIcon>();
-    if (!QFile::exists(":/icons/resources/camera-icon.png"))
-        GTEST_SKIP() << "the icon resources are not compiled in yet";
+    ASSERT_TRUE(QFile::exists(":/icons/resources/camera-icon.png"));
+    ASSERT_TRUE(QFile::exists(":/icons/resources/group-14.png"));
     ASSERT_FALSE(free.isNull());
     ASSERT_FALSE(busy.isNull());
-    EXPECT_NE(free.pixmap(16, 16).toImage(), busy.pixmap(16, 16).toImage());
+    const QImage freeImage = free.pixmap(16, 16).toImage();
+    const QImage busyImage = busy.pixmap(16, 16).toImage();
+    EXPECT_NE(freeImage, busyImage);
+    // Each flag shows its own picture, not merely two different ones.
+    EXPECT_EQ(QIcon(":/icons/resources/camera-icon.png").pixmap(16, 16).toImage(), freeImage);
+    EXPECT_EQ(QIcon(":/icons/resources/group-14.png").pixmap(16, 16).toImage(), busyImage);
 }
 
 TEST_F(CameraListViewTest, ChangingFlagsAndRemovingRows)
