@@ -239,178 +239,182 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>CameraOptionPanel</name>
     <message>
         <source>Settings</source>
-        <translation type="vanished">Einstellungen</translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Pixel format</source>
-        <translation type="vanished">Pixelformat</translation>
+        <translation>Pixelformat</translation>
     </message>
     <message>
         <source>Exposure</source>
-        <translation type="vanished">Belichtung</translation>
+        <translation>Belichtung</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="vanished">Gamma</translation>
+        <translation>Gamma</translation>
     </message>
     <message>
         <source>BlackLevel</source>
-        <translation type="vanished">Schwarzwert</translation>
+        <translation>Schwarzwert</translation>
     </message>
     <message>
         <source>Gain</source>
-        <translation type="vanished">Verstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message>
         <source>&lt;b&gt;Reset&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Reset to default&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Zurücksetzen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Auf Standardwerte zurücksetzen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Zurücksetzen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Auf Standardwerte zurücksetzen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>Continuous</source>
-        <translation type="vanished">Kontinuierlich</translation>
+        <translation>Kontinuierlich</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="vanished">Aus</translation>
+        <translation>Aus</translation>
     </message>
     <message>
         <source>Once</source>
-        <translation type="vanished">Einmal</translation>
+        <translation>Einmal</translation>
     </message>
     <message>
         <source>Sensor Temperature Control:</source>
-        <translation type="vanished">Sensortemperaturregelung:</translation>
+        <translation>Sensortemperaturregelung:</translation>
     </message>
     <message>
         <source>Control mode</source>
-        <translation type="vanished">Regelmodus</translation>
+        <translation>Regelmodus</translation>
     </message>
     <message>
         <source>Control state</source>
-        <translation type="vanished">Regelzustand</translation>
+        <translation>Regelzustand</translation>
     </message>
     <message>
         <source>Setpoint mode</source>
-        <translation type="vanished">Sollwertmodus</translation>
+        <translation>Sollwertmodus</translation>
     </message>
     <message>
         <source>Active setpoint</source>
-        <translation type="vanished">Aktiver Sollwert</translation>
+        <translation>Aktiver Sollwert</translation>
     </message>
     <message>
         <source>Temperature setpoint</source>
-        <translation type="vanished">Temperatursollwert</translation>
+        <translation>Temperatursollwert</translation>
     </message>
     <message>
         <source>Activate</source>
-        <translation type="vanished">Aktivieren</translation>
+        <translation>Aktivieren</translation>
     </message>
     <message>
         <source>Activate selected setpoint</source>
-        <translation type="vanished">Gewählten Sollwert aktivieren</translation>
+        <translation>Gewählten Sollwert aktivieren</translation>
     </message>
     <message>
         <source>Dataset active</source>
-        <translation type="vanished">Aktiver Datensatz</translation>
+        <translation>Aktiver Datensatz</translation>
     </message>
     <message>
         <source>NUC Mode</source>
-        <translation type="vanished">NUC-Modus</translation>
+        <translation>NUC-Modus</translation>
     </message>
     <message>
         <source>Select NUC mode</source>
-        <translation type="vanished">NUC-Modus wählen</translation>
+        <translation>NUC-Modus wählen</translation>
     </message>
 </context>
 <context>
     <name>CameraOptionsPanel</name>
     <message>
         <source>Camera Settings Panel</source>
-        <translation type="vanished">Kameraeinstellungen</translation>
+        <translation>Kameraeinstellungen</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="vanished">Einstellungen</translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Pixel format</source>
-        <translation type="vanished">Pixelformat</translation>
+        <translation>Pixelformat</translation>
     </message>
     <message>
         <source>Debayering</source>
-        <translation type="vanished">Debayering</translation>
+        <translation>Debayering</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="vanished">Aus</translation>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>Schaltfläche</translation>
     </message>
     <message>
         <source>Exposure</source>
-        <translation type="vanished">Belichtung</translation>
+        <translation>Belichtung</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="vanished">Gamma</translation>
+        <translation>Gamma</translation>
     </message>
     <message>
         <source>BlackLevel</source>
-        <translation type="vanished">Schwarzwert</translation>
+        <translation>Schwarzwert</translation>
     </message>
     <message>
         <source>Gain</source>
-        <translation type="vanished">Verstärkung</translation>
+        <translation>Verstärkung</translation>
     </message>
     <message>
         <source>Sensor Temperature Control:</source>
-        <translation type="vanished">Sensortemperaturregelung:</translation>
+        <translation>Sensortemperaturregelung:</translation>
     </message>
     <message>
         <source>Control mode</source>
-        <translation type="vanished">Regelmodus</translation>
+        <translation>Regelmodus</translation>
     </message>
     <message>
         <source>Control state</source>
-        <translation type="vanished">Regelzustand</translation>
+        <translation>Regelzustand</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="vanished">Unbekannt</translation>
+        <translation>Unbekannt</translation>
     </message>
     <message>
         <source>Setpoint mode</source>
-        <translation type="vanished">Sollwertmodus</translation>
+        <translation>Sollwertmodus</translation>
     </message>
     <message>
         <source>Active setpoint</source>
-        <translation type="vanished">Aktiver Sollwert</translation>
+        <translation>Aktiver Sollwert</translation>
     </message>
     <message>
         <source>Configure Temperature Setpoint</source>
-        <translation type="vanished">Temperatursollwert einstellen</translation>
+        <translation>Temperatursollwert einstellen</translation>
     </message>
     <message>
         <source>Activate selected setpoint</source>
-        <translation type="vanished">Gewählten Sollwert aktivieren</translation>
+        <translation>Gewählten Sollwert aktivieren</translation>
     </message>
     <message>
         <source>Activate </source>
-        <translation type="vanished">Aktivieren </translation>
+        <translation>Aktivieren </translation>
     </message>
     <message>
         <source>Non Uniformity Correction</source>
-        <translation type="vanished">Ungleichförmigkeitskorrektur</translation>
+        <translation>Ungleichförmigkeitskorrektur</translation>
     </message>
     <message>
         <source>Dataset active</source>
-        <translation type="vanished">Aktiver Datensatz</translation>
+        <translation>Aktiver Datensatz</translation>
     </message>
     <message>
         <source>NUC Mode</source>
-        <translation type="vanished">NUC-Modus</translation>
+        <translation>NUC-Modus</translation>
     </message>
     <message>
         <source>Gain 0.000, 20.000 C, 1000 us</source>
-        <translation type="vanished">Verstärkung 0.000, 20.000 C, 1000 us</translation>
+        <translation>Verstärkung 0.000, 20.000 C, 1000 us</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include <LmrApi/Profiles/OrbenoProfile.h>
 
+#include <LmrApi/Virtual/CameraFunctions.h>
+
 #include "Profiles/CorrectionSetCameraFeatures.h"
 #include "Profiles/DefectWords.h"
 #include "Profiles/OrbenoFirmware.h"
@@ -119,6 +121,7 @@ CameraProfile MakeOrbenoProfile(const OrbenoOptions& options)
                    File("UserSetData", 1024, true)};
     AddFileAccessFeatures(profile, files);
     AddFamilyAcquisitionFeatures(profile, options);
+    AddDeviceReset(profile);
     profile.firmware = std::make_shared<OrbenoFirmware>();
     return profile;
 }

@@ -1,6 +1,7 @@
 #include <LmrApi/Profiles/QuorralProProfile.h>
 
 #include <LmrApi/Profiles/FamilySensor.h>
+#include <LmrApi/Virtual/CameraFunctions.h>
 #include <LmrApi/Virtual/FileAccessOptions.h>
 #include <LmrApi/Virtual/PixelFormats.h>
 #include <LmrApi/Virtual/SensorOptions.h>
@@ -83,6 +84,11 @@ CameraProfile MakeQuorralProProfile(const QuorralProOptions& options)
     AddAcquisition(profile, options);
     AddCorrectionFeatures(profile);
     AddFiles(profile, options);
+    if (options.temperatureControl)
+        AddTemperatureControl(profile);
+    if (options.nuc)
+        AddNucControl(profile);
+    AddDeviceReset(profile);
     profile.firmware = std::make_shared<QuorralProFirmware>();
     return profile;
 }

@@ -40,6 +40,8 @@ LmrErrorType Bus::Startup()
 
 LmrErrorType Bus::Shutdown()
 {
+    // A camera that is rebooting is back before the system goes down, so that its state is saved.
+    restarts.Cancel(true);
     std::vector<Entry> current;
     {
         Lock lock(mutex);
@@ -230,6 +232,15 @@ LmrErrorType Bus::Unregister(const IInterfaceListObserverPtr& observer)
     return LmrErrorSuccess;
 }
 
+void Bus::ScheduleRestart(const std::string& id, unsigned bootMs)
+{
+    const DevicePtr device = GetDevice(id);
+    if (!device)
+        return;
+    const CameraProfile profile = device->GetProfile();
+    restarts.Schedule(bootMs, [this, id] { Remove(id); }, [this, profile] { Add(profile); });
+}
+
 void Bus::NotifyOpenStateChanged(const CameraPtr& camera)
 {
     Lock lock(mutex);
@@ -273,6 +284,7 @@ void Bus::FlushState()
 
 void Bus::Reset()
 {
+    restarts.Cancel(false);
     std::vector<Entry> removed;
     {
         Lock lock(mutex);

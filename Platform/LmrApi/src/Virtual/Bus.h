@@ -6,6 +6,7 @@
 #include <LmrApi/SharedPointerDefines.h>
 #include <LmrApi/Virtual/CameraProfile.h>
 
+#include "Virtual/DeviceRestarts.h"
 #include "Virtual/EventDispatcher.h"
 
 #include <atomic>
@@ -46,6 +47,9 @@ public:
     LmrErrorType Register(const IInterfaceListObserverPtr& observer);
     LmrErrorType Unregister(const IInterfaceListObserverPtr& observer);
 
+    // The camera leaves the bus now and comes back after bootMs as a new camera object (DeviceReset).
+    void ScheduleRestart(const std::string& id, unsigned bootMs);
+
     void NotifyOpenStateChanged(const CameraPtr& camera);
     void WaitForCallbacks();
     void FlushState();
@@ -73,6 +77,7 @@ private:
     std::vector<ICameraListObserverPtr> cameraObservers;
     std::vector<IInterfaceListObserverPtr> interfaceObservers;
     EventDispatcher dispatcher;
+    DeviceRestarts restarts;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include <LmrApi/Virtual/Firmware.h>
 
+#include "Virtual/DeviceFunctions.h"
 #include "Virtual/SensorSettings.h"
 #include "Virtual/StateStorage.h"
 
@@ -20,7 +21,8 @@ const char* const fileOperationStatus = "FileOperationStatus";
 
 Device::Device(const CameraProfile& cameraProfile)
     : profile(cameraProfile), features(mutex, profile.features), memory(mutex, profile.memoryRegions),
-      files(mutex, features, profile.files)
+      files(mutex, features, profile.files),
+      functions(std::make_unique<DeviceFunctions>(profile.id, profile.functions, features))
 {
     for (const StreamProfile& stream : profile.streams)
         streamFeatures.push_back(std::make_unique<FeatureStore>(mutex, stream.features));
@@ -158,6 +160,7 @@ void Device::MarkSettingsDirty()
 
 void Device::BeforeFeatureRead(const std::string& feature)
 {
+    functions->BeforeRead(feature);
     if (profile.firmware)
         profile.firmware->OnFeatureRead(*this, feature);
 }
@@ -178,6 +181,7 @@ LmrErrorType Device::AfterFeatureWritten(const std::string& feature, const Featu
         return result;
     }
     MirrorLinkedFeature(features, feature);
+    functions->AfterWrite(feature);
     if (previous.persistent)
         settingsDirty = true;
     return LmrErrorSuccess;
@@ -201,7 +205,10 @@ LmrErrorType Device::AfterCommandRun(const std::string& feature)
     else if (profile.firmware)
         result = profile.firmware->OnCommandRun(*this, feature);
     if (result == LmrErrorSuccess)
+    {
         features.StartCommand(feature);
+        functions->AfterCommand(feature);
+    }
     return result;
 }
 

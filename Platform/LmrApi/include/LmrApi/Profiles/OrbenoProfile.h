@@ -17,7 +17,8 @@ namespace Profiles
 {
 
 // A camera of the Orbeno family: correction sets "Preset" (read-only, the factory list) and "User"
-// (writable, empty at first), each in its own file "DefectPixelCorrection<set>" holding an Orbeno DPC file.
+// (writable, empty at first), each in its own file "DefectPixelCorrection<set>" holding an Orbeno DPC file;
+// with "DeviceReset".
 struct OrbenoOptions
 {
     std::string id = "DEV_ORBENO_0001";

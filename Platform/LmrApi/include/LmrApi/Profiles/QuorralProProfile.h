@@ -46,11 +46,15 @@ struct QuorralProOptions
     QuorralProDataset userSet{{{5, 5}, {100, 50}}, 2.0f, 30.0f, 20000.0f};
     // PixelFormat entries; empty gives Mono8, Mono12 and Mono12Packed.
     std::vector<EnumEntryProfile> pixelFormats;
+    // The sensor temperature control and the NUC features (LmrApi/Virtual/CameraFunctions.h).
+    bool temperatureControl = true;
+    bool nuc = true;
 };
 
 // A camera of the Quorral Pro family: "DPCDatasetAuto" and "DPCMode" (Off/On), "DPCDatasetFileId",
 // "FileDescriptionBuffer" and the file access with the extra operation "WriteDescription", over the files
-// "DPC_000" (read-only), "DPC_User_1", "DPC_User_2" and "UserSet1".
+// "DPC_000" (read-only), "DPC_User_1", "DPC_User_2" and "UserSet1"; with sensor temperature control, NUC and
+// "DeviceReset".
 CameraProfile MakeQuorralProProfile(const QuorralProOptions& options = QuorralProOptions());
 
 // The description that WriteDescription last stored for the file; empty when there is none.

@@ -1,6 +1,7 @@
 #ifndef LMRAPI_VIRTUAL_CAMERAPROFILE_H
 #define LMRAPI_VIRTUAL_CAMERAPROFILE_H
 
+#include <LmrApi/Virtual/CameraFunctions.h>
 #include <LmrApi/Virtual/FeatureProfile.h>
 #include <LmrApi/Virtual/FileProfile.h>
 #include <LmrApi/Virtual/MemoryRegionProfile.h>
@@ -42,6 +43,9 @@ struct CameraProfile
     std::vector<StreamProfile> streams{StreamProfile{}};
     // The sensor that renders the frames; see AddAcquisitionFeatures.
     SensorDescription sensor;
+
+    // Temperature control, NUC and device reset, where the profile has them.
+    CameraFunctionsProfile functions;
 
     // Family firmware; one instance per camera.
     std::shared_ptr<Firmware> firmware;

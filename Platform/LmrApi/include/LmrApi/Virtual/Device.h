@@ -23,6 +23,8 @@ namespace Virtual
 
 // The virtual camera behind a Camera: its features, memory, files, firmware and open state. The firmware
 // reaches the stores through Features(), Memory() and Files(); all of them share Mutex().
+class DeviceFunctions;
+
 class Device
 {
 public:
@@ -81,6 +83,7 @@ private:
     CameraMemory memory;
     FileStore files;
     std::vector<std::unique_ptr<FeatureStore>> streamFeatures;
+    std::unique_ptr<DeviceFunctions> functions;
     std::atomic<unsigned> incompleteFrames{0};
     bool open = false;
     bool heldElsewhere = false;

@@ -4,6 +4,7 @@
 #include <LmrApi/Virtual/CallRecord.h>
 #include <LmrApi/Virtual/CameraMemory.h>
 #include <LmrApi/Virtual/CameraConfiguration.h>
+#include <LmrApi/Virtual/CameraFunctions.h>
 #include <LmrApi/Virtual/CameraProfile.h>
 #include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/DefaultCameras.h>

@@ -1,0 +1,300 @@
+#ifndef TARVELLO_ASYNCHRONOUSCAMERACONTROLLER_H
+#define TARVELLO_ASYNCHRONOUSCAMERACONTROLLER_H
+
+#include "ApiController.h"
+#include "CameraAccessInfo.h"
+#include "CameraInfo.h"
+#include "CameraObserver.h"
+
+#include <LmrApi/LmrApi.h>
+
+#include <QImage>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <boost/shared_ptr.hpp>
+
+#include <QList>
+#include <QPoint>
+#include <QVector>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DefectPixelAbstractionLayer/Source/SensorDefect.h"
+#include "DefectPixelAbstractionLayer/Source/SensorDefectType.h"
+
+class CorrectionSetData;
+class DefectInfo;
+class TreeModel;
+
+namespace QRV {
+namespace DPC {
+class CameraAbstraction;
+class CorrectionSet;
+class DpcAdapter;
+} // namespace DPC
+} // namespace QRV
+
+class CustomListView;
+class ImageDoubleBuffer;
+class CameraStreamStateHolder;
+
+// The one object through which the application works with cameras: keeps the camera list, the camera
+// records and the camera-support cache in step, opens the selected camera, streams its frames into the
+// display double buffer and carries out the camera operations of the main window and the settings panel.
+// Made on the GUI thread and later moved to the image worker thread; the main window still calls its
+// plain functions directly on the GUI thread.
+class AsynchronousCameraController : public QObject
+{
+    Q_OBJECT
+
+    friend class CameraStreamStateHolder;
+
+public:
+    AsynchronousCameraController(CustomListView* listView, int index, QString cameraId, bool unused,
+                                 ImageDoubleBuffer& imageBuffer);
+    ~AsynchronousCameraController() override;
+
+    AsynchronousCameraController(const AsynchronousCameraController&) = delete;
+    AsynchronousCameraController& operator=(const AsynchronousCameraController&) = delete;
+
+    void SetNewIndex(int index, QString cameraId);
+    bool GetIfStreaming() const;
+    bool GetIfDebayering() const;
+    void TryRefreshList();
+    // "Full": model-serial(ID); any other mode: the model alone; empty without a usable selected camera.
+    QString GetCameraName(QString mode);
+    QString GetCameraId();
+    bool CheckIfCamerasAreOnTheList();
+
+    // Applies to the frames of the restarted (or next) stream.
+    void SetDebayeringOnOff(bool on);
+
+    // Settings read-out for the settings panel, restore of the saved defaults, range read with clamping.
+    void SetCameraSettings();
+    void RestoreSettingsToDefault();
+    // Reads the float range into min and max and clamps value into it; false (value untouched) when the
+    // range cannot be read.
+    bool GetRange(std::shared_ptr<LmrApi::Feature>& feature, double& min, double& max, double& value);
+
+    // Automatic exposure and gain (AutoMode 0 Off, 1 Once, 2 Continuous) and the timers.
+    void SetExposureMode(int mode);
+    void SetGainMode(int mode);
+    void StopTimers();
+
+    // Correction sets of the selected camera.
+    void RestoreSetToDefault(QString name);
+    std::string GetDefaultCorrectionSet();
+    void SetDefaultCorrectionSet(const std::string& name);
+    bool IfCameraSupportDpc();
+    void GetAvaiableDefects(std::vector<int>& codes);
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> SetNewSensorDefects(
+        std::vector<QRV::DPC::SensorDefectType> kinds, const QVector<DefectInfo>& records);
+    int getSensorWidth();
+    int getSensorHeight();
+
+    // Queries and commands of the main window.
+    QPoint GetMaxWidthHeight();
+    void GetEntryCamerasSetup(std::vector<int>& codes, bool& dpcSupported, QPoint& maximumSize);
+    std::pair<double, double> GetExposureRange();
+    std::pair<double, double> GetGainRange();
+    double GetCurrentExposure();
+    double GetCurrentGain();
+    double GetCurrentTemperatureSetpointValue();
+    bool IsTemperatureControlAvailable();
+    QString GetCurrentPixelFormat();
+    std::string getCurrentCameraFamilyName();
+    bool SetOffReverseXY();
+    void ResetCamera();
+
+    // Frame converters: the image must be a Format_RGB32 image of the frame's size, and data must hold the
+    // whole frame in the converter's layout. Each pixel becomes an opaque grey of the sample's top 8 bits.
+    static void TransformBayer8Image(const std::uint8_t* data, QImage& image);
+    static void TransformBayer10Image(const std::uint8_t* data, QImage& image);
+    static void TransformBayer12Image(const std::uint8_t* data, QImage& image);
+    static void TransformBayer12PackedImage(const std::uint8_t* data, QImage& image);
+    // Any pixel format through the image transform library; 0 or the library's (SDK) error code.
+    static int CopyToImage(const std::uint8_t* data, std::uint32_t pixelFormat, QImage& image);
+    // The converter that a frame of this format takes: grey for the Bayer formats while debayering is off,
+    // the transform library otherwise. 0 or an SDK error code.
+    static int ConvertFrame(const std::uint8_t* data, std::uint32_t pixelFormat, bool debayering, QImage& image);
+    // Bytes a frame of this format and size holds, from the bits per pixel of its code; 0 when unknown.
+    static std::uint64_t FrameBytes(std::uint32_t pixelFormat, std::uint32_t width, std::uint32_t height);
+
+signals:
+    void SendPixmapToArea();
+    void ErrorSignal(QString);
+    void CamerasListChangedSignal();
+    void CameraDisconnected();
+    void SendPixelFormats(QStringList, QString);
+    void SendSlidersValues(double, double, double, int);
+    void SendLockSliders(int, bool locked);
+    void SendCloseCameraIfBusy();
+    void SendCurrentExposureMode(int);
+    void SendCurrentGainMode(int);
+    void SendUpdatedSLiderValue(double, int);
+    void SendComboboxValues(QStringList values, QString currentValue, int type);
+    void SendTemperatureControlEnabled(bool enabled);
+    void SendTemperatureControlStateValue(QString value);
+    void SendTemperatureSetpointMode(QString value);
+    void SendActiveSetpointValue(QString val);
+    void SendSetpointActivationDone();
+    void SendTemperatureStatusUnstable(QString status);
+    void SendNucModeValues(QStringList values, QString currentValue);
+    void SencNucDatasetDescription(QString description);
+    void SendNucControlEnabled(bool enabled);
+
+public slots:
+    void StartStopAcquisition();
+    void OnFrameReady(int status);
+    void OnCameraListChanged(LmrApi::CameraPtr pCamera, LmrApi::UpdateTriggerType reason);
+    void GetCorrectionSets(QList<CorrectionSetData*>* correctionSetsList);
+    // The set as the camera holds it after the write. succeeded (when given) is true only when the list was
+    // stored and read back; every refusal and every error leaves it false.
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> WriteCorrectionSet(std::string correctionSetsName,
+                                                                              std::map<std::string, double> metadata,
+                                                                              TreeModel* pixelListModel,
+                                                                              bool* succeeded = nullptr);
+    std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> ReadCorrectionSet(QString correctionSetsName,
+                                                                             TreeModel* pixelListModel);
+    void SetDpcOnOff(QString name);
+    void SetPixelFormat(QString pixelFormat);
+    void UpdateSliderFeatures(double value, int type);
+    void UpdateComboboxFeatures(const QString& value, int type);
+    void OnActivateSetpoint();
+    void SetNucModeValue(const QString& value);
+    QString GetVersion();
+
+private slots:
+    void ExposureSliderAutoChange();
+    void GainSliderAutoChange();
+    void MonitorExposureTimeAndTemperature();
+    void UpdateCameraList();
+    void SetTemperatureSetpointActivateTimeout();
+
+private:
+    // Signals of the list upkeep and of a stream start or stop, emitted only once no lock is held.
+    struct PendingSignals
+    {
+        QString error;
+        bool camerasListChanged = false;
+        bool closeCameraIfBusy = false;
+        bool cameraDisconnected = false;
+    };
+
+    // Locks or unlocks the settings panel's controls after every start or stop of the stream.
+    void CheckFeaturesWritable();
+
+    // Feature control helpers; camera is never null.
+    LmrApi::CameraPtr SelectedCamera();
+    bool FullCameraCheck();
+    void ReadSlider(const LmrApi::CameraPtr& camera, const char* name, int code, double* saved, bool* savedFlag);
+    void ReadAutoMode(const LmrApi::CameraPtr& camera, const char* name, bool exposure);
+    void ReadPixelFormats(const LmrApi::CameraPtr& camera);
+    void ReadTemperatureSettings(const LmrApi::CameraPtr& camera);
+    void ReadNucSettings(const LmrApi::CameraPtr& camera);
+    void ReadAvailableEntries(const LmrApi::CameraPtr& camera, const char* name, int code);
+    void SendSetpointValue(const LmrApi::CameraPtr& camera);
+    void SetAutoMode(const char* name, QTimer& timer, int mode);
+    void PollAutoMode(const char* modeName, const char* firstValue, const char* secondValue, int code);
+    void WritePendingExposure(const LmrApi::CameraPtr& camera);
+    void WatchTemperature(const LmrApi::CameraPtr& camera);
+    void SendActiveSetpoint(const LmrApi::CameraPtr& camera);
+
+    // Correction-set helpers: the wrapper and adapter of one operation, the set of a name.
+    using CorrectionSetPtr = boost::shared_ptr<QRV::DPC::CorrectionSet>;
+    using SensorDefectVector = std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>>;
+    boost::shared_ptr<QRV::DPC::CameraAbstraction> MakeCameraWrapper();
+    boost::shared_ptr<QRV::DPC::DpcAdapter> RequireAdapter(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    static CorrectionSetPtr FindSet(const std::vector<CorrectionSetPtr>& sets, const std::string& name);
+    bool PrepareSetOperation(boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    SensorDefectVector WriteSet(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera, const std::string& name,
+                                const std::map<std::string, double>& metadata, TreeModel* pixelListModel,
+                                bool& succeeded);
+    void ReportError(const QString& text);
+
+    // Stream start and stop; the caller holds cameraListMutex.
+    void StopAcquisitionLocked();
+    bool StartAcquisitionLocked(PendingSignals& pending);
+    void EmitPending(const PendingSignals& pending);
+    // Stops a running stream whatever the selection, then checks the controls' writability.
+    void StopStream();
+    // Stops the stream, then closes the camera this application has open.
+    void CloseCurrentCamera();
+    void NotifyPixmap();
+
+    // List upkeep; the caller holds cameraListMutex.
+    void UpdateCameraListLocked(PendingSignals& pending);
+    void AddCamera(LmrApi::CameraPtr camera);
+    void RemoveCamera(LmrApi::CameraPtr camera, PendingSignals& pending);
+    void CheckAccessAndDPC(LmrApi::CameraPtr& camera, bool& access, bool& dpc, bool& probed);
+    void CheckIfCameraOccuredInFileList(LmrApi::CameraPtr camera, bool& dpc, bool& access, bool& probed,
+                                        bool& occurred);
+    void CheckIfListHasChanged(bool& changed);
+    void CheckAccessState(LmrApi::CameraPtr camera);
+    int RowOf(const LmrApi::CameraPtr& camera) const;
+    bool IsOpenHere(const LmrApi::CameraPtr& camera) const;
+    std::string SelectedCameraId();
+    bool ConvertIntoBack(LmrApi::Frame& frame);
+
+    CustomListView* listView;
+    int currentCameraIndex;
+    int sensorWidth;
+    int sensorHeight;
+    bool inUseMessageShown;
+    std::atomic<bool> isDebayering;
+    std::atomic<bool> isStreaming;
+    bool exposureChangePending;
+    bool exposureDefaultSaved;
+    double defaultGamma;
+    double defaultGain;
+    double defaultBlackLevel;
+    double defaultExposure;
+    double pendingExposure;
+    std::string currentCameraId;
+    QTimer exposureAutoTimer;
+    QTimer gainAutoTimer;
+    QTimer monitorTimer;
+    ApiController apiController;
+    std::vector<LmrApi::CameraPtr> cameras;
+    LmrApi::CameraPtr currentCamera;
+    ImageDoubleBuffer& imageBuffer;
+    QMutex* cameraListMutex;
+    std::vector<CameraInfo> cameraInfos;
+    std::vector<CameraAccessInfo> accessCache;
+    bool temperatureControlAvailable;
+    bool setpointModeAuto;
+    bool nucControlAvailable;
+    QString lastTemperatureState;
+    bool setpointActivationTimedOut;
+
+    // Serialises the stream's start and stop against the frame handler; never held while emitting.
+    QMutex streamMutex;
+    // Whether the camera in currentCamera is held open by this application.
+    bool currentCameraOpen;
+    // A SendPixmapToArea is on its way to the GUI; later frames only replace the front image meanwhile.
+    std::atomic<bool> pixmapPending;
+    // Lives on the thread that made the controller (the GUI thread) and relays the new-image signal there.
+    QObject pixmapRelay;
+
+    // Which saved defaults a read-out has filled: a default that was never read is never written back.
+    bool gammaDefaultSaved = false;
+    bool gainDefaultSaved = false;
+    bool blackLevelDefaultSaved = false;
+    // Each set-point activation waits for its own deadline; a wait inside a wait is refused.
+    std::atomic<bool> setpointActivationRunning{false};
+    unsigned setpointActivationGeneration = 0;
+    // The camera whose state lastTemperatureState is: a new camera starts without one.
+    std::weak_ptr<LmrApi::Camera> temperatureStateCamera;
+};
+
+#endif

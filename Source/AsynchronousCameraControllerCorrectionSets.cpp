@@ -1,0 +1,403 @@
+#include "AsynchronousCameraController.h"
+
+#include "CameraStreamStateHolder.h"
+#include "CorrectionSetData.h"
+#include "DefectInfo.h"
+#include "TreeModel.h"
+
+#include "DefectPixelAbstractionLayer/Source/ColumnDefect.h"
+#include "DefectPixelAbstractionLayer/Source/CorrectionSet.h"
+#include "DefectPixelAbstractionLayer/Source/DpcAdapterManager.h"
+#include "DefectPixelAbstractionLayer/Source/LmrCamera.h"
+#include "DefectPixelAbstractionLayer/Source/PixelColumnDefect.h"
+#include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
+#include "DefectPixelAbstractionLayer/Source/PixelRowDefect.h"
+#include "DefectPixelAbstractionLayer/Source/RowDefect.h"
+#include "QRVTools/src/Exception.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+
+using QRV::DPC::CameraAbstraction;
+using QRV::DPC::DpcAdapter;
+using QRV::DPC::DpcAdapterManager;
+using QRV::DPC::SensorDefect;
+
+namespace {
+
+using DefectPtr = boost::shared_ptr<SensorDefect>;
+
+// Runs a camera operation and turns every failure into the operator's message: the correction layer's
+// errors with their text, anything else so that it cannot end the application.
+bool RunReported(const std::function<void()>& body, const std::function<void(const QString&)>& report)
+{
+    try
+    {
+        body();
+        return true;
+    }
+    catch (const QRV::System::Exception& error)
+    {
+        report(QString::fromStdString(error.ToString()));
+    }
+    catch (const std::exception& error)
+    {
+        report(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+bool IsFactorySetName(const std::string& name)
+{
+    return name == "Factory" || name == "Preset";
+}
+
+// The sensor defects of one record, or none when a field it needs is negative. A record wider (a pixel
+// column, a column) or higher (a pixel row, a row) than one piece that the family stores becomes one defect
+// per column or row it covers, so that each of its pixels is corrected.
+void AppendDefects(QRV::DPC::SensorDefectType kind, const DefectInfo& record, std::vector<DefectPtr>& defects)
+{
+    using namespace QRV::DPC;
+    const auto pieces = [](qint32 size) { return static_cast<std::uint32_t>(std::max<qint32>(size, 1)); };
+    switch (kind)
+    {
+    case Pixel:
+        if (record.type == DefectCodes::SINGLE_PIXEL && record.x >= 0 && record.y >= 0)
+            defects.push_back(DefectPtr(new PixelDefect(std::uint32_t(record.x), std::uint32_t(record.y))));
+        break;
+    case Column:
+        if (record.type == DefectCodes::COLUMN && record.x >= 0)
+            for (std::uint32_t i = 0; i < pieces(record.width); ++i)
+                defects.push_back(DefectPtr(new ColumnDefect(std::uint32_t(record.x) + i)));
+        break;
+    case PixelColumn:
+        if (record.type == DefectCodes::PIXEL_COLUMN && record.x >= 0 && record.y >= 0 && record.height >= 0)
+            for (std::uint32_t i = 0; i < pieces(record.width); ++i)
+                defects.push_back(DefectPtr(new PixelColumnDefect(std::uint32_t(record.x) + i, std::uint32_t(record.y),
+                                                                  std::uint32_t(record.height))));
+        break;
+    case Row:
+        if (record.type == DefectCodes::ROW && record.y >= 0)
+            for (std::uint32_t i = 0; i < pieces(record.height); ++i)
+                defects.push_back(DefectPtr(new RowDefect(std::uint32_t(record.y) + i)));
+        break;
+    case PixelRow:
+        if (record.type == DefectCodes::PIXEL_ROW && record.x >= 0 && record.y >= 0 && record.width >= 0)
+            for (std::uint32_t i = 0; i < pieces(record.height); ++i)
+                defects.push_back(DefectPtr(new PixelRowDefect(std::uint32_t(record.x), std::uint32_t(record.y) + i,
+                                                               std::uint32_t(record.width))));
+        break;
+    case Cluster:
+        break;
+    }
+}
+
+int DefectCodeOf(QRV::DPC::SensorDefectType kind)
+{
+    switch (kind)
+    {
+    case QRV::DPC::Row:
+        return DefectCodes::ROW;
+    case QRV::DPC::Column:
+        return DefectCodes::COLUMN;
+    case QRV::DPC::Pixel:
+        return DefectCodes::SINGLE_PIXEL;
+    case QRV::DPC::PixelRow:
+        return DefectCodes::PIXEL_ROW;
+    case QRV::DPC::PixelColumn:
+        return DefectCodes::PIXEL_COLUMN;
+    case QRV::DPC::Cluster:
+        return DefectCodes::CLUSTER;
+    }
+    return -1;
+}
+
+} // namespace
+
+void AsynchronousCameraController::ReportError(const QString& text)
+{
+    emit ErrorSignal(text);
+}
+
+boost::shared_ptr<CameraAbstraction> AsynchronousCameraController::MakeCameraWrapper()
+{
+    const LmrApi::CameraPtr camera = SelectedCamera();
+    if (!camera)
+        return boost::shared_ptr<CameraAbstraction>();
+    return boost::shared_ptr<CameraAbstraction>(new QRV::DPC::LmrCamera(camera));
+}
+
+boost::shared_ptr<DpcAdapter> AsynchronousCameraController::RequireAdapter(
+    const boost::shared_ptr<CameraAbstraction>& camera)
+{
+    boost::shared_ptr<DpcAdapter> adapter = DpcAdapterManager::GetCompatibleDpcAdapter(camera);
+    // The manager can accept a camera for which it has no adapter (an older model without masking).
+    if (!adapter)
+        throw QRV::System::Exception(tr("Camera or DPC is not supported").toStdString(), false);
+    return adapter;
+}
+
+AsynchronousCameraController::CorrectionSetPtr AsynchronousCameraController::FindSet(
+    const std::vector<CorrectionSetPtr>& sets, const std::string& name)
+{
+    for (const CorrectionSetPtr& set : sets)
+        if (set && set->getName() == name)
+            return set;
+    throw QRV::System::Exception(
+        tr("Correction set \"%1\" was not found in the camera").arg(QString::fromStdString(name)).toStdString(), false);
+}
+
+bool AsynchronousCameraController::PrepareSetOperation(boost::shared_ptr<CameraAbstraction>& camera)
+{
+    if (!FullCameraCheck())
+        return false;
+    camera = MakeCameraWrapper();
+    if (!camera || !DpcAdapterManager::IsCompatible(camera))
+    {
+        ReportError(tr("Camera or DPC is not supported"));
+        return false;
+    }
+    return true;
+}
+
+void AsynchronousCameraController::GetCorrectionSets(QList<CorrectionSetData*>* correctionSetsList)
+{
+    QCoreApplication::processEvents();
+    if (!correctionSetsList)
+        return;
+    CameraStreamStateHolder holder(*this);
+    if (!CheckIfCamerasAreOnTheList())
+        return;
+    const boost::shared_ptr<CameraAbstraction> camera = MakeCameraWrapper();
+    if (!camera || !DpcAdapterManager::IsCompatible(camera))
+        return;
+    RunReported(
+        [&] {
+            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+            sensorWidth = adapter->GetSensorWidth();
+            sensorHeight = adapter->GetSensorHeight();
+            for (const CorrectionSetPtr& set : adapter->GetAvailableCorrectionSetsWithMetadata())
+            {
+                if (!set)
+                    continue;
+                const bool writable = adapter->IsCorrectionSetWritable(set);
+                const bool available = adapter->IsCorrectionSetAvailable(set);
+                std::unique_ptr<CorrectionSetData> record(new CorrectionSetData(set, writable, available));
+                record->SetIsEmpty(!adapter->IsCorrectionSetReadable(set));
+                record->SetIfDpcOn(adapter->IsCorrectionSetEnabled(set));
+                record->SetIfRestoreDefSetAvailable(adapter->IsRestoreFactorySettingsAvailable(set));
+                correctionSetsList->append(record.release());
+            }
+        },
+        [this](const QString& text) { ReportError(text); });
+}
+
+std::vector<DefectPtr> AsynchronousCameraController::WriteCorrectionSet(std::string correctionSetsName,
+                                                                        std::map<std::string, double> metadata,
+                                                                        TreeModel* pixelListModel, bool* succeeded)
+{
+    bool written = false;
+    std::vector<DefectPtr> result;
+    QCoreApplication::processEvents();
+    {
+        CameraStreamStateHolder holder(*this);
+        boost::shared_ptr<CameraAbstraction> camera;
+        if (PrepareSetOperation(camera) &&
+            !RunReported([&] { result = WriteSet(camera, correctionSetsName, metadata, pixelListModel, written); },
+                         [this](const QString& text) { ReportError(text); }))
+        {
+            result.clear();
+            written = false;
+        }
+    }
+    if (succeeded)
+        *succeeded = written;
+    return result;
+}
+
+AsynchronousCameraController::SensorDefectVector AsynchronousCameraController::WriteSet(
+    const boost::shared_ptr<CameraAbstraction>& camera, const std::string& name,
+    const std::map<std::string, double>& metadata, TreeModel* pixelListModel, bool& succeeded)
+{
+    const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+    const CorrectionSetPtr target = FindSet(adapter->GetAvailableCorrectionSets(), name);
+    for (const auto& entry : metadata)
+        target->setMetadata(entry.first, entry.second);
+    if (IsFactorySetName(target->getName()))
+    {
+        ReportError(tr("Factory set can't be overwritten!"));
+        return {};
+    }
+    if (!adapter->IsCorrectionSetWritable(target))
+    {
+        ReportError(tr("Correction set is not writable"));
+        return {};
+    }
+    // Without a list there is nothing to write; writing the set empty instead would lose what it holds.
+    if (!pixelListModel)
+        throw QRV::System::Exception(tr("There is no defect list to write").toStdString(), false);
+    const SensorDefectVector defects =
+        SetNewSensorDefects(adapter->GetAvailableDefectTypes(), pixelListModel->getDefectList());
+    if (!adapter->IsSpaceSufficient(target, defects) || !adapter->IsCorrectionSetValid(target, defects))
+    {
+        ReportError(tr("Not enough memory in the camera"));
+        return {};
+    }
+    bool stored = true;
+    try
+    {
+        adapter->WriteCorrectionSet(target, defects);
+    }
+    catch (const QRV::System::Exception& error)
+    {
+        stored = false;
+        ReportError(tr("Error with saving pixels\n") + QString::fromStdString(error.ToString()));
+    }
+    SensorDefectVector readBack = adapter->ReadCorrectionSet(target);
+    succeeded = stored;
+    return readBack;
+}
+
+std::vector<DefectPtr> AsynchronousCameraController::ReadCorrectionSet(QString correctionSetsName,
+                                                                       TreeModel* /*pixelListModel*/)
+{
+    std::vector<DefectPtr> result;
+    QCoreApplication::processEvents();
+    CameraStreamStateHolder holder(*this);
+    boost::shared_ptr<CameraAbstraction> camera;
+    if (!PrepareSetOperation(camera))
+        return result;
+    if (!RunReported(
+            [&] {
+                const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+                result = adapter->ReadCorrectionSet(
+                    FindSet(adapter->GetAvailableCorrectionSets(), correctionSetsName.toStdString()));
+            },
+            [this](const QString& text) { ReportError(text); }))
+        result.clear();
+    return result;
+}
+
+void AsynchronousCameraController::SetDpcOnOff(QString name)
+{
+    QCoreApplication::processEvents();
+    CameraStreamStateHolder holder(*this);
+    boost::shared_ptr<CameraAbstraction> camera;
+    if (!PrepareSetOperation(camera))
+        return;
+    RunReported(
+        [&] {
+            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+            const CorrectionSetPtr set = FindSet(adapter->GetAvailableCorrectionSets(), name.toStdString());
+            adapter->SetCorrectionSetEnabled(set, !adapter->IsCorrectionSetEnabled(set));
+        },
+        [this](const QString& text) { ReportError(text); });
+}
+
+void AsynchronousCameraController::RestoreSetToDefault(QString name)
+{
+    if (!CheckIfCamerasAreOnTheList())
+        return;
+    CameraStreamStateHolder holder(*this);
+    boost::shared_ptr<CameraAbstraction> camera;
+    if (!PrepareSetOperation(camera))
+        return;
+    RunReported(
+        [&] {
+            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+            adapter->RestoreFactorySettings(FindSet(adapter->GetAvailableCorrectionSets(), name.toStdString()));
+        },
+        [this](const QString& text) { ReportError(text); });
+}
+
+std::string AsynchronousCameraController::GetDefaultCorrectionSet()
+{
+    const boost::shared_ptr<CameraAbstraction> camera = MakeCameraWrapper();
+    if (!camera)
+        return std::string();
+    std::string name;
+    RunReported(
+        [&] {
+            const boost::shared_ptr<DpcAdapter> adapter = DpcAdapterManager::GetCompatibleDpcAdapter(camera);
+            if (!adapter || !DpcAdapterManager::IsCompatible(camera))
+                return;
+            try
+            {
+                name = adapter->GetDefaultCorrectionSet()->getName();
+            }
+            catch (const QRV::System::Exception&)
+            {
+                // A family that cannot tell its default shows none; the operator's sets are untouched.
+                name.clear();
+            }
+        },
+        [this](const QString& text) { ReportError(text); });
+    return name;
+}
+
+void AsynchronousCameraController::SetDefaultCorrectionSet(const std::string& name)
+{
+    const QRV::System::Exception refused("Couldn't set Correction Set \"" + name + "\" as default!", false);
+    const boost::shared_ptr<CameraAbstraction> camera = MakeCameraWrapper();
+    if (!camera)
+        throw QRV::System::Exception(refused.GetMessage(), true);
+    const boost::shared_ptr<DpcAdapter> adapter = DpcAdapterManager::GetCompatibleDpcAdapter(camera);
+    if (!adapter || !DpcAdapterManager::IsCompatible(camera))
+        throw QRV::System::Exception(refused.GetMessage(), true);
+    for (const CorrectionSetPtr& set : adapter->GetAvailableCorrectionSets())
+    {
+        if (set && set->getName() == name)
+        {
+            adapter->SetDefaultCorrectionSet(set);
+            return;
+        }
+    }
+    throw QRV::System::Exception(refused.GetMessage(), true);
+}
+
+bool AsynchronousCameraController::IfCameraSupportDpc()
+{
+    const boost::shared_ptr<CameraAbstraction> camera = MakeCameraWrapper();
+    return camera && DpcAdapterManager::IsCompatible(camera);
+}
+
+void AsynchronousCameraController::GetAvaiableDefects(std::vector<int>& codes)
+{
+    const boost::shared_ptr<CameraAbstraction> camera = MakeCameraWrapper();
+    if (!camera || !DpcAdapterManager::IsCompatible(camera))
+        return;
+    RunReported(
+        [&] {
+            for (QRV::DPC::SensorDefectType kind : RequireAdapter(camera)->GetAvailableDefectTypes())
+            {
+                const int code = DefectCodeOf(kind);
+                if (code >= 0)
+                    codes.push_back(code);
+            }
+        },
+        [this](const QString& text) { ReportError(text); });
+}
+
+std::vector<DefectPtr> AsynchronousCameraController::SetNewSensorDefects(std::vector<QRV::DPC::SensorDefectType> kinds,
+                                                                         const QVector<DefectInfo>& records)
+{
+    std::vector<DefectPtr> defects;
+    for (QRV::DPC::SensorDefectType kind : kinds)
+        for (const DefectInfo& record : records)
+            AppendDefects(kind, record, defects);
+    defects.shrink_to_fit();
+    return defects;
+}
+
+int AsynchronousCameraController::getSensorWidth()
+{
+    return sensorWidth;
+}
+
+int AsynchronousCameraController::getSensorHeight()
+{
+    return sensorHeight;
+}

@@ -1,0 +1,231 @@
+#ifndef TARVELLO_MAINWINDOW_H
+#define TARVELLO_MAINWINDOW_H
+
+#include "DefectInfo.h"
+#include "ImageDoubleBuffer.h"
+#include "ui_MainWindow.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class AsynchronousCameraController;
+class AutomaticDetectorDialog;
+class BottomPanel;
+class CameraOptionPanel;
+class CustomLabelView;
+class CustomListView;
+class KeyEnterReceiver;
+class LeftPanel;
+class LoaderDialog;
+class OnboardDialog;
+class OverviewPanel;
+class RightPanel;
+class TreeModel;
+
+class QEvent;
+class QGraphicsPixmapItem;
+class QGraphicsScene;
+class QResizeEvent;
+class QSizeGrip;
+class QThread;
+class QTranslator;
+class QTreeView;
+
+// The application's one frameless window: owns the panels, the defect list, the camera controller and its
+// worker thread, and turns the operator's clicks, keys and dialog answers into calls of them. The
+// workflows live in one source file each (camera, view, settings, correction sets, detection, defect list).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+    // The tests read the window's state and reach its timers, controller and key filter.
+    friend class MainWindowTestAccess;
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~MainWindow() override;
+
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // The first-start welcome; shown only while the settings file does not record the tour as finished.
+    void WelcomingDialog();
+
+public slots:
+    // Camera selection, live image and camera events.
+    void SetCameraIndex(int index, QString serial);
+    void StartThreadImage();
+    void SetImageFromCamera();
+    void SetErrorMessage(QString info);
+    void UpdateOptionList();
+    void CloseLoaderDialogIfCameraBusy();
+    void CheckIfRightPanelCanBeOpened();
+    void ApplicationLoaderShow();
+    void ApplicationLoaderClose();
+    void OnPlayPauseButtonClick();
+    void CheckIfStreaming();
+    void ShortcutPlayPause();
+    void PlayPauseShortcutController();
+    void PlayPauseStateChanged(bool state);
+    void OnCameraDisconnected();
+    void OnTemperatureStatusUnstable(const QString& status);
+    void OnRefreshCameraListButtonClick();
+    void OnCameraListButtonClick(int state);
+
+    // Correction sets.
+    void UploadListToTheCamera();
+    void PassReadingDefectSignal(QString name);
+    void OnRightPanelButtonClick(int state);
+    void SetCorrectionSet();
+    void PassChangingStateSignal(QString name);
+    void PassRestoringCorrectionSet();
+    void SetDefaultCorrectionSetSlot(const std::string& name);
+
+    // Automatic detection.
+    void OnAutomaticDetectionButtonClick();
+    void PassAutoDetectorSettingsSlot(double exposure, double gain);
+    void CheckIfExposureWasSet();
+    void CloseAutomaticDetectionDialog();
+
+    // Defect-list editing.
+    void ShowDialog();
+    void SetPressedPoint(QPointF& point, int width, int height, int type);
+    void PassDeletingPoint(QPointF point);
+    void DeleteAllPixelsSlot();
+    void OnCopyPixelListButtonClicked();
+    void OnPastePixelListButtonClicked();
+    void SaveXmlFile();
+    void LoadXmlFile();
+    void GoToPixel(int x, int y);
+
+    // View, overview, mouse tools and window buttons.
+    void SetProperSizes();
+    void ChangeWindowOverlay();
+    void SetMaximumOverviewSizes(const QPoint& size);
+    void UpdateOverview();
+    void UpdateOverviewFromMoving();
+    void SetNewRectPosition(int x, int y);
+    void UpdateScaleButton(double scale);
+    void AutomaticOverviewViewer();
+    void OnOverviewButtonClick();
+    void OnOverviewStateChanged(int state);
+    void OnZoomInButtonClick();
+    void OnZoomOutButtonClick();
+    void OnScaleButtonClick();
+    void OnOverlayCheckBoxStateChanged(int state);
+    void OnMouseGrabButtonClick(int state);
+    void OnRectAddButtonClick(int state);
+    void OnMouseRubberButtonClick(int state);
+    void ShortcutGrabCursor();
+    void ShortcutSelectionCursor();
+    void ShortcutRubberCursor();
+    void EnableSelectEraseButtons(bool value);
+    void OnCloseWindowButtonClick();
+    void OnMinimizeButtonClick();
+    void OnMaximizeButtonClick();
+    void OnAboutButtonClick();
+    void OnAboutQtButtonClick();
+    void OnSupportButtonClick(int state);
+    void OnLanguageBoxItemChanged();
+    bool isRightPanelHidden();
+    void UnlockClearButtonSlot();
+
+    // Settings panel.
+    void OnCameraOptionsButtonClick(int state);
+    void SetCameraSettings();
+    void PassRestoringSettings();
+    void PassNewPixelFormat(QString pixelFormat);
+    void SetAutoExposureButtons(int mode);
+    void SetAutoGainButtons(int mode);
+    void OnExposureAutoOffClick();
+    void OnExposureAutoOnceClick();
+    void OnExposureAutoContinuousClick();
+    void OnGainAutoOffClick();
+    void OnGainAutoOnceClick();
+    void OnGainAutoContinuousClick();
+    void OnDebayeringOnOffStateChanged();
+    void DebayeringDefaultState();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The window's own translatable texts; the form's texts are applied once, by setupUi.
+    void SetStrings();
+    // The constructor's connections, in the order they are made.
+    void ConnectTreeModel();
+    void ConnectTreeView(QTreeView* treeView);
+    void ConnectWidgets();
+    // Opens the edit dialog for the entry whose edit icon was clicked.
+    void EditDefectEntry(int x, int y, int width, int height, int type);
+    // Tells the operator when the camera system did not start; the window then runs without cameras.
+    void ReportFailedCameraSystemStart();
+
+    // A widget of a panel's form, found by its object name; null only when the form lacks it.
+    template <class T>
+    static T* FormWidget(const QObject* panel, const char* objectName)
+    {
+        T* widget = panel->findChild<T*>(QLatin1String(objectName));
+        Q_ASSERT_X(widget, "MainWindow::FormWidget", objectName);
+        return widget;
+    }
+
+    bool cameraOpened;
+    bool overviewPlaced;
+    bool firstFrameShown;
+    bool correctionSetsRead;
+    bool cameraSettingsRead;
+    bool dpcSupported;
+    bool playPauseKeyLatched;
+    bool workerThreadCreated;
+    bool automaticOverview;
+    bool tutorialFinished;
+    bool automaticDetectionEnabled;
+    bool pixelEditingEnabled;
+    TreeModel* treeModel;
+    int cameraIndex;
+    int imageWidth;
+    int imageHeight;
+    int shownFrameCount;
+    int cursorMode;
+    QThread* workerThread;
+    QGraphicsScene* scene;
+    QGraphicsPixmapItem* pixmapItem;
+    Ui_MainWindowClass ui;
+    KeyEnterReceiver* keyReceiver;
+    QTimer streamCheckTimer;
+    QTimer playPauseKeyTimer;
+    QTimer pixelListTimer;
+    QTimer exposureCheckTimer;
+    LeftPanel* leftPanel;
+    AsynchronousCameraController* controller;
+    CameraOptionPanel* optionPanel;
+    OverviewPanel* overviewPanel;
+    RightPanel* rightPanel;
+    CustomLabelView* labelView;
+    CustomListView* cameraListView;
+    BottomPanel* bottomPanel;
+    LoaderDialog* loaderDialog;
+    QString cameraId;
+    QSizeGrip* sizeGrip;
+    std::vector<int> supportedDefectCodes;
+    QTranslator* translator;
+    QString sdkVersion;
+    ImageDoubleBuffer imageBuffer;
+    QWidget overlay;
+    OnboardDialog* tour;
+    AutomaticDetectorDialog* detectionDialog;
+    QVector<DefectInfo> copiedDefects;
+    bool temperatureWarningShown;
+};
+
+#endif
