@@ -33,7 +33,7 @@ void MainWindow::ConnectTreeView(QTreeView* treeView)
 
 void MainWindow::ConnectWidgets()
 {
-    connect(FormWidget<QAbstractButton>(leftPanel, "refreshLishButton"), SIGNAL(clicked()), this,
+    connect(leftPanel->ui.refreshLishButton, SIGNAL(clicked()), this,
             SLOT(OnRefreshCameraListButtonClick()));
     connect(cameraListView, SIGNAL(SendCurrentIndex(int, QString)), this, SLOT(SetCameraIndex(int, QString)));
     connect(labelView, SIGNAL(SendNewRectPosition(int, int)), this, SLOT(SetNewRectPosition(int, int)));
@@ -72,19 +72,19 @@ void MainWindow::ConnectWidgets()
     connect(ui.aboutButton, SIGNAL(clicked()), this, SLOT(OnAboutButtonClick()));
     connect(ui.aboutQtButton, SIGNAL(clicked()), this, SLOT(OnAboutQtButtonClick()));
 
-    connect(FormWidget<QAbstractButton>(bottomPanel, "scaleButton"), SIGNAL(clicked()), this,
+    connect(bottomPanel->ui.scaleButton, SIGNAL(clicked()), this,
             SLOT(OnScaleButtonClick()));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "overlayButton"), SIGNAL(stateChanged(int)), this,
+    connect(bottomPanel->ui.overlayButton, SIGNAL(stateChanged(int)), this,
             SLOT(OnOverlayCheckBoxStateChanged(int)));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "zoomInButton"), SIGNAL(clicked()), this,
+    connect(bottomPanel->ui.zoomInButton, SIGNAL(clicked()), this,
             SLOT(OnZoomInButtonClick()));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "zoomOutButton"), SIGNAL(clicked()), this,
+    connect(bottomPanel->ui.zoomOutButton, SIGNAL(clicked()), this,
             SLOT(OnZoomOutButtonClick()));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "playPauseButton"), SIGNAL(clicked()), this,
+    connect(bottomPanel->ui.playPauseButton, SIGNAL(clicked()), this,
             SLOT(OnPlayPauseButtonClick()));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "overviewButton"), SIGNAL(stateChanged(int)), this,
+    connect(bottomPanel->ui.overviewButton, SIGNAL(stateChanged(int)), this,
             SLOT(OnOverviewStateChanged(int)));
-    connect(FormWidget<QAbstractButton>(bottomPanel, "overviewButton"), SIGNAL(clicked()), this,
+    connect(bottomPanel->ui.overviewButton, SIGNAL(clicked()), this,
             SLOT(OnOverviewButtonClick()));
 
     connect(FormWidget<QAbstractButton>(rightPanel, "copyPixelListButton"), SIGNAL(clicked()), this,
@@ -110,21 +110,21 @@ void MainWindow::ConnectWidgets()
 
     connect(optionPanel, SIGNAL(SendNewPixelFormat(QString)), this, SLOT(PassNewPixelFormat(QString)));
     connect(optionPanel, SIGNAL(SetDebayeringtoDefault()), this, SLOT(DebayeringDefaultState()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "restoreDefaultButton"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.restoreDefaultButton, SIGNAL(clicked()), this,
             SLOT(PassRestoringSettings()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "continuousAutoExposure"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.continuousAutoExposure, SIGNAL(clicked()), this,
             SLOT(OnExposureAutoContinuousClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "onceAutoExposure"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.onceAutoExposure, SIGNAL(clicked()), this,
             SLOT(OnExposureAutoOnceClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "offAutoExposure"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.offAutoExposure, SIGNAL(clicked()), this,
             SLOT(OnExposureAutoOffClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "continuousAutoGain"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.continuousAutoGain, SIGNAL(clicked()), this,
             SLOT(OnGainAutoContinuousClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "onceAutoGain"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.onceAutoGain, SIGNAL(clicked()), this,
             SLOT(OnGainAutoOnceClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "offAutoGain"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.offAutoGain, SIGNAL(clicked()), this,
             SLOT(OnGainAutoOffClick()));
-    connect(FormWidget<QAbstractButton>(optionPanel, "debayeringOnOff"), SIGNAL(clicked()), this,
+    connect(optionPanel->ui.debayeringOnOff, SIGNAL(clicked()), this,
             SLOT(OnDebayeringOnOffStateChanged()));
 
     // Queued onto the worker thread once the controller lives there.

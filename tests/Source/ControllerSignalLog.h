@@ -1,6 +1,7 @@
 #ifndef TESTS_SOURCE_CONTROLLERSIGNALLOG_H
 #define TESTS_SOURCE_CONTROLLERSIGNALLOG_H
 
+#include "QStringPrinter.h"
 #include "Source/AsynchronousCameraController.h"
 
 #include <QObject>
@@ -8,12 +9,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-// Readable texts in the test failures.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace ControllerTest {
 

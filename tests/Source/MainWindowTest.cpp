@@ -1,0 +1,530 @@
+#include "Source/AsynchronousCameraController.h"
+#include "Source/AutomaticDetectorDialog.h"
+#include "Source/BottomPanel.h"
+#include "Source/CameraOptionPanel.h"
+#include "Source/CamerasInfo.h"
+#include "Source/CamerasList.h"
+#include "Source/CustomListView.h"
+#include "Source/KeyEnterReceiver.h"
+#include "Source/LeftPanel.h"
+#include "Source/MainWindow.h"
+#include "Source/OnboardDialog.h"
+#include "Source/OverviewPanel.h"
+#include "Source/RightPanel.h"
+#include "Source/Tarvello.h"
+#include "Source/TreeModel.h"
+
+#include "tests/support/ModalDialogHelper.h"
+#include "tests/support/TemporaryStateFolder.h"
+
+#include <LmrApi/LmrSystem.h>
+#include <LmrApi/Virtual/TestControl.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QSizeGrip>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "QStringPrinter.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Reads the window's private state for the tests.
+class MainWindowTestAccess
+{
+public:
+    explicit MainWindowTestAccess(MainWindow& window) : w(window) {}
+
+    Ui_MainWindowClass& ui() { return w.ui; }
+    AsynchronousCameraController* controller() { return w.controller; }
+    KeyEnterReceiver* keyReceiver() { return w.keyReceiver; }
+    QTranslator* translator() { return w.translator; }
+    TreeModel* treeModel() { return w.treeModel; }
+    RightPanel* rightPanel() { return w.rightPanel; }
+    CameraOptionPanel* optionPanel() { return w.optionPanel; }
+    OverviewPanel* overviewPanel() { return w.overviewPanel; }
+    LeftPanel* leftPanel() { return w.leftPanel; }
+    BottomPanel* bottomPanel() { return w.bottomPanel; }
+    CustomListView* cameraListView() { return w.cameraListView; }
+    OnboardDialog* tour() { return w.tour; }
+    QSizeGrip* sizeGrip() { return w.sizeGrip; }
+    QWidget& overlay() { return w.overlay; }
+    QThread* workerThread() { return w.workerThread; }
+    const QString& sdkVersion() const { return w.sdkVersion; }
+    bool tutorialFinished() const { return w.tutorialFinished; }
+    bool automaticDetectionEnabled() const { return w.automaticDetectionEnabled; }
+    bool dpcSupported() const { return w.dpcSupported; }
+    bool automaticOverview() const { return w.automaticOverview; }
+    bool cameraOpened() const { return w.cameraOpened; }
+    int cameraIndex() const { return w.cameraIndex; }
+    int shownFrameCount() const { return w.shownFrameCount; }
+    int cursorMode() const { return w.cursorMode; }
+    std::vector<QTimer*> timers()
+    {
+        return {&w.streamCheckTimer, &w.playPauseKeyTimer, &w.pixelListTimer, &w.exposureCheckTimer};
+    }
+    QTimer& streamCheckTimer() { return w.streamCheckTimer; }
+
+private:
+    MainWindow& w;
+};
+
+namespace {
+
+// Every "QObject::connect" warning of the running test: a misspelt signature or a null end of a connection.
+QStringList connectWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+void FailOnConnectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("QObject::connect")))
+        connectWarnings << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// QObject::receivers is protected; a pointer to the inherited member reaches it on any object.
+struct ReceiverAccess : QObject
+{
+    using QObject::receivers;
+};
+
+int ReceiverCount(const QObject* sender)
+{
+    int (QObject::*receivers)(const char*) const = &ReceiverAccess::receivers;
+    const QMetaObject* meta = sender->metaObject();
+    int count = 0;
+    for (int i = 0; i < meta->methodCount(); ++i)
+    {
+        const QMetaMethod method = meta->method(i);
+        // A signal with a default argument also appears once without it, sharing one list of receivers.
+        if (method.methodType() != QMetaMethod::Signal || (method.attributes() & QMetaMethod::Cloned))
+            continue;
+        const QByteArray signal = QByteArray::number(QSIGNAL_CODE) + method.methodSignature();
+        count += (sender->*receivers)(signal.constData());
+    }
+    return count;
+}
+
+// Removes every connection from senders to receiver and answers how many there were.
+int DisconnectAndCount(const std::vector<QObject*>& senders, QObject* receiver)
+{
+    int removed = 0;
+    for (QObject* sender : senders)
+    {
+        const int before = ReceiverCount(sender);
+        QObject::disconnect(sender, nullptr, receiver, nullptr);
+        removed += before - ReceiverCount(sender);
+
+    }
+    return removed;
+}
+
+std::vector<std::string> SdkCallsOfInterest()
+{
+    std::vector<std::string> calls;
+    for (const LmrApi::Virtual::CallRecord& call : LmrApi::Virtual::GetCallLog())
+        if (call.operation == "StopContinuousImageAcquisition" || call.operation == "Close" ||
+            call.operation == "Shutdown")
+            calls.push_back(call.operation);
+    return calls;
+}
+
+} // namespace
+
+// A window on the default virtual cameras, in a fresh working folder (Tarvello.ini, Tarvello.cache) and a
+// fresh camera state folder.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LmrApi::Virtual::Reset();
+        LmrApi::Virtual::SetDefaultCamerasEnabled(true);
+        ASSERT_TRUE(workingFolder.isValid());
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(workingFolder.path());
+        connectWarnings.clear();
+        previousHandler = qInstallMessageHandler(FailOnConnectWarnings);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        qInstallMessageHandler(previousHandler);
+        EXPECT_TRUE(connectWarnings.isEmpty()) << connectWarnings.join('\n').toStdString();
+        QDir::setCurrent(previousFolder);
+        LmrApi::Virtual::Reset();
+    }
+
+    void WriteSettings(bool tutorialFinished, bool automaticDetection)
+    {
+        QSettings settings(workingFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
+        settings.setValue("info/TutorialFinished", tutorialFinished);
+        settings.setValue("info/AutomaticDetection", automaticDetection);
+    }
+
+    MainWindow& MakeWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        access = std::make_unique<MainWindowTestAccess>(*window);
+        return *window;
+    }
+
+    MainWindow& ShowWindow()
+    {
+        MakeWindow().show();
+        window->SetProperSizes();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    void SaveGrab(const QString& name)
+    {
+        const QByteArray folder = qgetenv("TARVELLO_GRAB_DIR");
+        if (!folder.isEmpty())
+            window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+    }
+
+    QTemporaryDir workingFolder;
+    QString previousFolder;
+    TestSupport::TemporaryStateFolder stateFolder;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MainWindowTestAccess> access;
+};
+
+namespace {
+
+struct WidgetState
+{
+    const char* name;
+    bool visible;
+    bool enabled;
+    const char* text;  // nullptr: not checked
+};
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return QString();
+}
+
+// The window's own form widget of that name; the panels inside hold widgets of the same names.
+QWidget* FormWidget(Ui_MainWindowClass& ui, const char* name)
+{
+    for (QWidget* part : {static_cast<QWidget*>(ui.customTopBar), ui.widget})
+        if (QWidget* widget = part->findChild<QWidget*>(name))
+            return widget;
+    return ui.centralWidget->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, InitialStateAfterShowOnTheDefaultCameras)
+{
+    WriteSettings(true, true);
+    MainWindow& w = ShowWindow();
+    SaveGrab("main-window-initial.png");
+
+    const std::vector<WidgetState> table = {
+        {"cameraListButton", true, true, ""},
+        {"importButton", true, false, ""},
+        {"cameraOptionsButton", true, false, ""},
+        {"supportButton", true, true, ""},
+        {"mouseRectAddButton", true, true, ""},
+        {"mouseGrabButton", true, true, ""},
+        {"mouseRubber", true, true, ""},
+        {"pixelListButton", true, false, ""},
+        {"labelCameras", true, true, "Cameras"},
+        {"labelImport", true, true, "Import"},
+        {"labelOptions", true, true, "Settings"},
+        {"labelSelect", true, true, "Select"},
+        {"labelGrab", true, true, "Grab"},
+        {"labelErase", true, true, "Erase"},
+        {"labelPixelList", true, true, "Pixel list"},
+        {"labelSupport", true, true, "Support"},
+        {"aboutButton", true, true, "About"},
+        {"aboutQtButton", true, true, "About Qt"},
+        {"cameraNameLabel", true, true, ""},
+        {"spaceLabel", true, true, ""},
+        {"label_9", true, true, ""},
+        {"minimizeButton", true, true, ""},
+        {"maximizeButton", true, true, ""},
+        {"exitButton", true, true, ""},
+        {"languageBox", false, true, nullptr},
+        {"graphicsView", true, true, nullptr},
+    };
+    for (const WidgetState& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        QWidget* widget = FormWidget(access->ui(), row.name);
+        ASSERT_NE(nullptr, widget);
+        EXPECT_EQ(row.visible, widget->isVisible());
+        EXPECT_EQ(row.enabled, widget->isEnabled());
+        if (row.text)
+        {
+            EXPECT_EQ(QString(row.text), TextOf(widget));
+        }
+    }
+
+    Ui_MainWindowClass& ui = access->ui();
+    EXPECT_TRUE(ui.cameraListButton->isChecked());
+    for (QCheckBox* tool : {ui.mouseRectAddButton, ui.mouseGrabButton, ui.mouseRubber, ui.supportButton,
+                            ui.cameraOptionsButton, ui.pixelListButton})
+        EXPECT_FALSE(tool->isChecked()) << tool->objectName().toStdString();
+    EXPECT_EQ(QString("<b>Import</b> <br/> <span style='color:gray;'>Load pixel list from an .xml file </span>"),
+              ui.importButton->toolTip());
+    EXPECT_EQ(QString("<b>Pixel List</b> <br/> <span style='color:gray;'>View pixel list</span>"),
+              ui.pixelListButton->toolTip());
+
+    // Panels: the camera list shown, the others hidden, the automatic detection button hidden.
+    EXPECT_TRUE(access->leftPanel()->isVisible());
+    EXPECT_FALSE(access->optionPanel()->isVisible());
+    EXPECT_FALSE(access->overviewPanel()->isVisible());
+    EXPECT_FALSE(access->rightPanel()->isVisible());
+    EXPECT_TRUE(access->rightPanel()->findChild<QWidget*>("automaticDetectionButton")->isHidden());
+    EXPECT_FALSE(access->overlay().isVisible());
+    EXPECT_EQ(&w, access->overlay().parentWidget());
+    EXPECT_FALSE(access->tour()->isVisible());
+
+    // The window: frameless, the form's size, the bottom bar centred 15 pixels above the bottom edge.
+    EXPECT_EQ(QString("Tarvello"), w.windowTitle());
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(QSize(1254, 766), w.size());
+    EXPECT_FALSE(w.windowIcon().isNull());
+    const QRect bar = access->bottomPanel()->geometry();
+    EXPECT_EQ(1254 / 2 - bar.width() / 2, bar.x());
+    EXPECT_EQ(766 - bar.height() - 15, bar.y());
+    EXPECT_EQ(QRect(1254 - 15, 766 - 15, 15, 15), access->sizeGrip()->geometry());
+    EXPECT_EQ(QString("Open Sans"), QApplication::font().family());
+
+    // No camera chosen yet; the default set lists every camera on the maker's transport layers.
+    EXPECT_EQ(-1, access->cameraIndex());
+    EXPECT_FALSE(access->cameraOpened());
+    EXPECT_FALSE(access->dpcSupported());
+    EXPECT_FALSE(access->automaticOverview());
+    EXPECT_EQ(0, access->shownFrameCount());
+    EXPECT_EQ(0, access->cursorMode());
+    EXPECT_EQ(nullptr, access->workerThread());
+    EXPECT_EQ(6, access->cameraListView()->model()->rowCount());
+    EXPECT_FALSE(access->sdkVersion().isEmpty());
+
+    // Only the play/pause check runs; the three others wait for their workflows.
+    EXPECT_TRUE(access->streamCheckTimer().isActive());
+    EXPECT_EQ(1000, access->streamCheckTimer().interval());
+    for (QTimer* timer : access->timers())
+        EXPECT_FALSE(timer->isSingleShot());
+    for (QTimer* timer : {access->timers()[1], access->timers()[2], access->timers()[3]})
+        EXPECT_FALSE(timer->isActive());
+
+    // The German translation is loaded but not installed.
+    EXPECT_FALSE(access->translator()->isEmpty());
+    EXPECT_EQ(QString("Cameras"), QCoreApplication::translate("MainWindow", "Cameras"));
+}
+
+TEST_F(MainWindowTest, MakesAllItsConnectionsWithoutAWarning)
+{
+    MainWindow& w = MakeWindow();
+
+    std::vector<QObject*> senders = {&w, access->controller(), access->keyReceiver()};
+    for (QObject* child : w.findChildren<QObject*>())
+        senders.push_back(child);
+    for (QTimer* timer : access->timers())
+        senders.push_back(timer);
+
+    // The window's own slots, then the few connections between its members.
+    int connections = DisconnectAndCount(senders, &w);
+    connections += DisconnectAndCount({access->treeModel()}, access->ui().graphicsView);
+    connections += DisconnectAndCount({access->treeModel()}, access->rightPanel());
+    connections += DisconnectAndCount({w.findChild<QTreeView*>(), access->rightPanel()}, access->treeModel());
+    connections += DisconnectAndCount({access->optionPanel()}, access->controller());
+    connections += DisconnectAndCount({access->controller()}, access->optionPanel());
+    connections += DisconnectAndCount({access->tour()}, access->ui().supportButton);
+
+    EXPECT_EQ(78, connections);
+    EXPECT_TRUE(connectWarnings.isEmpty()) << connectWarnings.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, TheWarningHandlerCatchesAMisspeltConnection)
+{
+    QObject sender;
+    QObject::connect(&sender, SIGNAL(destroyed()), &sender, SLOT(NoSuchSlot()));
+    EXPECT_EQ(1, connectWarnings.size());
+    connectWarnings.clear();
+}
+
+TEST_F(MainWindowTest, WelcomeComesOnceWithoutASettingsFileAndBothFilesAreWrittenAtExit)
+{
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("noThanksButton");
+        ShowWindow().WelcomingDialog();
+        ASSERT_EQ(1, dialogs.handled());
+        EXPECT_EQ(QString("WelcomeDialog"), dialogs.shown(0).className);
+        EXPECT_FALSE(access->ui().supportButton->isChecked());
+        EXPECT_FALSE(access->overlay().isVisible());
+        EXPECT_TRUE(access->tutorialFinished());
+    }
+    // Asked again in the same run, the welcome stays away.
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    window->WelcomingDialog();
+    QTest::qWait(20);
+    EXPECT_FALSE(dialogShown);
+
+    EXPECT_FALSE(QFile::exists(workingFolder.filePath("Tarvello.ini")));
+    window.reset();
+
+    QSettings settings(workingFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value("info/TutorialFinished").toBool());
+    EXPECT_TRUE(settings.value("info/AutomaticDetection").toBool());
+
+    QFile cache(workingFolder.filePath("Tarvello.cache"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&cache));
+    EXPECT_EQ(6, document.elementsByTagName("Camera").count());
+
+    // The next start finds the file: no welcome, no overlay.
+    MakeWindow().show();
+    dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    window->WelcomingDialog();
+    QTest::qWait(20);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(access->overlay().isVisible());
+}
+
+TEST_F(MainWindowTest, GetStartedChecksTheSupportButton)
+{
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("showAroundButton");
+    ShowWindow().WelcomingDialog();
+    ASSERT_EQ(1, dialogs.handled());
+    EXPECT_TRUE(access->ui().supportButton->isChecked());
+    EXPECT_TRUE(access->tutorialFinished());
+}
+
+TEST_F(MainWindowTest, SettingsFromTheFileAreKeptAndWrittenBack)
+{
+    WriteSettings(true, false);
+    MakeWindow();
+    EXPECT_TRUE(access->tutorialFinished());
+    EXPECT_FALSE(access->automaticDetectionEnabled());
+    window.reset();
+
+    QSettings settings(workingFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value("info/TutorialFinished").toBool());
+    EXPECT_FALSE(settings.value("info/AutomaticDetection").toBool());
+}
+
+TEST_F(MainWindowTest, ClosingWhileStreamingStopsThenClosesThenShutsDown)
+{
+    WriteSettings(true, true);
+    ShowWindow();
+    AsynchronousCameraController* controller = access->controller();
+    const QString id = access->cameraListView()->GetCamerasList()->GetCamerasList()->at(0)->id;
+    controller->SetNewIndex(0, id);
+    controller->StartStopAcquisition();
+    ASSERT_TRUE(controller->GetIfStreaming());
+    QTest::qWait(50);
+
+    LmrApi::Virtual::ClearCallLog();
+    window->close();
+    window.reset();
+
+    EXPECT_EQ((std::vector<std::string>{"StopContinuousImageAcquisition", "Close", "Shutdown"}),
+              SdkCallsOfInterest());
+    EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.ini")));
+    EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.cache")));
+}
+
+TEST_F(MainWindowTest, GermanTextsFollowALanguageChangeAndTheFormKeepsItsOwn)
+{
+    WriteSettings(true, true);
+    ShowWindow();
+    Ui_MainWindowClass& ui = access->ui();
+
+    ASSERT_TRUE(QCoreApplication::installTranslator(access->translator()));
+    QCoreApplication::processEvents();
+    const struct
+    {
+        QWidget* widget;
+        const char* german;
+    } labels[] = {{ui.labelCameras, "Kameras"}, {ui.labelErase, "Radieren"},  {ui.labelGrab, "Greifen"},
+                  {ui.labelOptions, "Einstellungen"}, {ui.labelPixelList, "Pixelliste"},
+                  {ui.labelSelect, "Auswahl"}, {ui.labelImport, "Importieren"}, {ui.aboutButton, "Über"}};
+    for (const auto& row : labels)
+        EXPECT_EQ(QString::fromUtf8(row.german), TextOf(row.widget)) << row.widget->objectName().toStdString();
+    EXPECT_TRUE(ui.pixelListButton->toolTip().startsWith("<b>Pixelliste</b>"));
+    EXPECT_TRUE(ui.cameraListButton->toolTip().startsWith("<b>Kameraliste</b>"));
+    // The form's texts are not applied again.
+    EXPECT_EQ(QString("Tarvello"), window->windowTitle());
+    EXPECT_EQ(QString("Support"), ui.labelSupport->text());
+    EXPECT_EQ(QString("About Qt"), ui.aboutQtButton->text());
+    SaveGrab("main-window-german.png");
+
+    QCoreApplication::removeTranslator(access->translator());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QString("Cameras"), ui.labelCameras->text());
+    EXPECT_EQ(QString("About"), ui.aboutButton->text());
+}
+
+TEST_F(MainWindowTest, AFailingCameraSystemStartShowsAMessageAndTheWindowRunsWithoutCameras)
+{
+    WriteSettings(true, true);
+    LmrApi::Virtual::InjectFault(
+        LmrApi::Virtual::Fault::OnSystem("Startup", LmrErrorInternalFault, LmrApi::Virtual::FaultMode::Always));
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("exitButton");
+    ShowWindow();
+    ASSERT_EQ(1, dialogs.handled());
+    EXPECT_EQ(QString("Camera info"), dialogs.shown(0).text("headerLabel"));
+    EXPECT_TRUE(dialogs.shown(0).text("contentLabel").contains("could not be started"));
+    EXPECT_EQ(0, access->cameraListView()->model()->rowCount());
+    EXPECT_TRUE(window->isVisible());
+    window.reset();
+    EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.ini")));
+}
+
+TEST_F(MainWindowTest, AFailingVersionQueryLeavesTheVersionEmpty)
+{
+    WriteSettings(true, true);
+    LmrApi::Virtual::InjectFault(
+        LmrApi::Virtual::Fault::OnSystem("QueryVersion", LmrErrorInternalFault, LmrApi::Virtual::FaultMode::Always));
+    ShowWindow();
+    EXPECT_TRUE(access->sdkVersion().isEmpty());
+    EXPECT_EQ(6, access->cameraListView()->model()->rowCount());
+}
