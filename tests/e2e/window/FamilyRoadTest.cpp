@@ -63,8 +63,12 @@ TEST_P(FamilyRoadTest, DetectedDefectsUploadedAndSwitchedOnAreGoneFromTheLiveIma
     for (const QPoint& p : pixels)
         EXPECT_TRUE(Covers(stored, p.x(), p.y())) << p.x() << "," << p.y();
 
+    // A set that was empty offers its correction switch once it is chosen again.
+    ChooseSet(camera.targetSet);
+    EXPECT_EQ(PixelsOf(List(), width, height), PixelsOf(stored, width, height));
     CorrectionListWidget* group = GroupOf(camera.targetSet);
     ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
     ASSERT_FALSE(group->isDpcEnabled());
     QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));

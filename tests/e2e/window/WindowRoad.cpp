@@ -55,7 +55,7 @@ void PrintTo(const CorrectionCamera& camera, std::ostream* out)
     *out << camera.label;
 }
 
-MessageRecorder::MessageRecorder()
+MessageRecorder::MessageRecorder(std::function<void(QWidget*)> onShown) : onShown(std::move(onShown))
 {
     connect(&timer, &QTimer::timeout, this, [this] { Poll(); });
     timer.start(50);
@@ -75,6 +75,8 @@ void MessageRecorder::Poll()
     const auto* header = dialog->findChild<QLabel*>("headerLabel");
     const auto* content = dialog->findChild<QLabel*>("contentLabel");
     messages.push_back({header ? header->text() : QString(), content ? content->text() : QString()});
+    if (onShown)
+        onShown(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
 }
 
@@ -210,8 +212,8 @@ void WindowRoadTest::Grab(const QString& step, QWidget* extra)
     if (folder.isEmpty())
         return;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QString name = QString("%1.%2").arg(test->test_suite_name(), test->name());
-    name.replace('/', '-');
+    QString name = QString::fromLatin1(test->name());
+    name = name.mid(name.lastIndexOf('/') + 1);
     QString file = QString("%1-%2-%3").arg(name).arg(++grabIndex, 2, 10, QChar('0')).arg(step);
     file.replace(' ', '-');
     QDir dir(QString::fromLocal8Bit(folder));

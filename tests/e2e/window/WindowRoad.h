@@ -50,7 +50,7 @@ void PrintTo(const CorrectionCamera& camera, std::ostream* out);
 class MessageRecorder : public QObject
 {
 public:
-    MessageRecorder();
+    explicit MessageRecorder(std::function<void(QWidget*)> onShown = {});
 
     struct Message
     {
@@ -63,6 +63,7 @@ public:
 private:
     void Poll();
 
+    std::function<void(QWidget*)> onShown;
     QTimer timer;
     QPointer<QWidget> last;
     std::vector<Message> messages;
