@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
@@ -94,6 +95,19 @@ void WindowRoadTest::SetUp()
         settings.setValue("info/TutorialFinished", true);
         settings.setValue("info/AutomaticDetection", true);
     }
+    QObject::connect(&strayDialogGuard, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        strayTicks = modal && modal == strayDialog ? strayTicks + 1 : 0;
+        strayDialog = modal;
+        if (strayTicks < 150)
+            return;
+        ADD_FAILURE() << "a dialog nobody answered: " << modal->metaObject()->className() << " "
+                      << modal->windowTitle().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        strayTicks = 0;
+    });
+    strayDialogGuard.start(100);
     window = std::make_unique<MainWindow>();
     access = std::make_unique<MainWindowTestAccess>(*window);
     window->show();
@@ -104,6 +118,7 @@ void WindowRoadTest::SetUp()
 
 void WindowRoadTest::TearDown()
 {
+    strayDialogGuard.stop();
     access.reset();
     window.reset();
     QDir::setCurrent(previousFolder);

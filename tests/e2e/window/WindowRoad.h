@@ -108,6 +108,10 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MainWindowTestAccess> access;
     int grabIndex = 0;
+    // Rejects a modal dialog that no step answered, so that a fault fails the test instead of hanging it.
+    QTimer strayDialogGuard;
+    QPointer<QWidget> strayDialog;
+    int strayTicks = 0;
 };
 
 }
