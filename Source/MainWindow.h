@@ -235,6 +235,21 @@ private:
     AutomaticDetectorDialog* detectionDialog;
     QVector<DefectInfo> copiedDefects;
     bool temperatureWarningShown;
+
+    // Camera workflow (MainWindowCameraWorkflow.cpp): the busy state of a camera start ends with the first
+    // frame, a reported failure, or this watchdog, for a stream that did not start or sends no frame.
+    void CheckCameraStart();
+    void EnableCameraButtons();
+    QTimer cameraStartWatchdog;
+    bool cameraStartWatchdogConnected = false;
+    int cameraStartTicks = 0;
+    bool cameraStartBusy = false;
+    // The controller reported why the current start failed; otherwise the window says it did not start.
+    bool cameraStartReported = false;
+
+    // View workflow (MainWindowViewWorkflow.cpp): one row of the exclusive mouse tools (0 grab, 1 add,
+    // 2 erase) after its button's check state changed.
+    void SetMouseTool(int mode, int state);
 };
 
 #endif

@@ -1,119 +1,312 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
+#include "BottomPanel.h"
+#include "CustomLabelView.h"
+#include "LoaderDialog.h"
+#include "OnboardDialog.h"
+#include "OverviewPanel.h"
 #include "RightPanel.h"
+#include "Tarvello.h"
+#include "TreeModel.h"
+
+#include <QApplication>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QSizeGrip>
+#include <QTranslator>
+
+#include <algorithm>
 
 // The image view, the overview, the mouse tools, the window buttons and the About and tour dialogs.
 
+namespace {
+
+constexpr int edgeMargin = 15;
+constexpr int overviewMinimumSize = 300;
+constexpr int rightPanelWidth = 300;
+constexpr int sizeGripSize = 15;
+
+const QString activeLabelStyle = QStringLiteral("color:white; background:none;");
+const QString inactiveLabelStyle = QStringLiteral("color: #dbdbdb; background:none;");
+
+} // namespace
+
 void MainWindow::SetProperSizes()
 {
+    const QPoint maximum = overviewPanel->GetMaximumSizes();
+    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
+                               ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
+                               maximum.x(), maximum.y());
+    overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
+    bottomPanel->setGeometry(width() / 2 - bottomPanel->width() / 2, height() - bottomPanel->height() - edgeMargin,
+                             bottomPanel->width(), bottomPanel->height());
+    ChangeWindowOverlay();
 }
 
 void MainWindow::ChangeWindowOverlay()
 {
+    overlay.setGeometry(x(), y(), width(), height());
+    overlay.setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
+    overlay.setWindowOpacity(0.5);
+    overlay.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 }
 
-void MainWindow::SetMaximumOverviewSizes(const QPoint&)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
+    // Qt may resize the window while the constructor still builds it.
+    if (!sizeGrip)
+    {
+        QMainWindow::resizeEvent(event);
+        return;
+    }
+    SetProperSizes();
+    ui.graphicsView->ScaleRectToSmallImg();
+    sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);
+    QMainWindow::resizeEvent(event);
+    AutomaticOverviewViewer();
+}
+
+void MainWindow::SetMaximumOverviewSizes(const QPoint& size)
+{
+    // A camera without size features reports 0 (or garbage); nothing here may divide by it.
+    const int width = std::max(0, size.x());
+    const int height = std::max(0, size.y());
+    // The smallest divider that brings the width to the size limit: width / d <= limit.
+    const int divider = std::max(Tarvello::minimumOverviewDivider, width / (Tarvello::maximumOverviewSize + 1) + 1);
+
+    overviewPanel->SetMinimumSizes(overviewMinimumSize, overviewMinimumSize);
+    overviewPanel->SetMaximumSizes(width / divider, height / divider);
+    overviewPanel->SetImageRatio(width, height);
+    labelView->UpdateScreenSizes(width, height);
 }
 
 void MainWindow::UpdateOverview()
 {
+    ui.graphicsView->ScaleRectToSmallImg();
+    const QRectF visible = ui.graphicsView->GetRectToOverview();
+    labelView->ChangeRect(static_cast<float>(visible.x()), static_cast<float>(visible.y()),
+                          static_cast<float>(visible.width()), static_cast<float>(visible.height()));
+    labelView->UpdatePixelList(treeModel->getDefectList());
+    labelView->SetPixmap(pixmapItem->pixmap());
 }
 
 void MainWindow::UpdateOverviewFromMoving()
 {
+    imageBuffer.Lock();
+    UpdateOverview();
+    imageBuffer.Unlock();
 }
 
-void MainWindow::SetNewRectPosition(int, int)
+void MainWindow::SetNewRectPosition(int x, int y)
 {
+    ui.graphicsView->UpdateSceneRectFromMinimap(x, y);
 }
 
-void MainWindow::UpdateScaleButton(double)
+void MainWindow::UpdateScaleButton(double scale)
 {
+    bottomPanel->ui.scaleButton->setText(QStringLiteral(" %1 %").arg(static_cast<int>(100.0 * scale)));
+    AutomaticOverviewViewer();
 }
 
 void MainWindow::AutomaticOverviewViewer()
 {
+    if (!automaticOverview)
+        return;
+    const double scale = ui.graphicsView->ReturnCurrentScale();
+    const QRectF sceneRect = scene->sceneRect();
+    const bool larger = sceneRect.width() * scale > ui.graphicsView->width() ||
+                        sceneRect.height() * scale > ui.graphicsView->height();
+    bottomPanel->ui.overviewButton->setChecked(larger);
 }
 
 void MainWindow::OnOverviewButtonClick()
 {
+    automaticOverview = !(automaticOverview && overviewPanel->isHidden());
 }
 
-void MainWindow::OnOverviewStateChanged(int)
+void MainWindow::OnOverviewStateChanged(int state)
 {
+    if (state == Qt::Unchecked)
+    {
+        overviewPanel->hide();
+        return;
+    }
+    if (state != Qt::Checked)
+        return;
+
+    const int additionalWidth = isRightPanelHidden() ? 0 : rightPanelWidth;
+    if (!overviewPlaced)
+    {
+        const QPoint maximum = overviewPanel->GetMaximumSizes();
+        overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
+                                   ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
+                                   maximum.x(), maximum.y());
+        overviewPanel->SetAdditionalWidth(additionalWidth);
+        overviewPlaced = true;
+    }
+    const int overviewWidth = overviewPanel->width();
+    const int overviewHeight = overviewPanel->height();
+    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - overviewWidth - edgeMargin,
+                               ui.graphicsView->y() + ui.graphicsView->height() - overviewHeight - edgeMargin,
+                               overviewWidth, overviewHeight);
+    overviewPanel->SetAdditionalWidth(additionalWidth);
+    overviewPanel->show();
 }
 
 void MainWindow::OnZoomInButtonClick()
 {
+    ui.graphicsView->ZoomingIn();
 }
 
 void MainWindow::OnZoomOutButtonClick()
 {
+    ui.graphicsView->ZoomingOut();
 }
 
 void MainWindow::OnScaleButtonClick()
 {
+    ui.graphicsView->ResetView();
 }
 
-void MainWindow::OnOverlayCheckBoxStateChanged(int)
+void MainWindow::OnOverlayCheckBoxStateChanged(int state)
 {
+    // A checked switch hides the marks.
+    if (state == Qt::Checked)
+        ui.graphicsView->ShowHideRects(Qt::Unchecked);
+    else if (state == Qt::Unchecked)
+        ui.graphicsView->ShowHideRects(Qt::Checked);
 }
 
-void MainWindow::OnMouseGrabButtonClick(int)
+void MainWindow::SetMouseTool(int mode, int state)
 {
+    QAbstractButton* const buttons[] = {ui.mouseGrabButton, ui.mouseRectAddButton, ui.mouseRubber};
+    QLabel* const labels[] = {ui.labelGrab, ui.labelSelect, ui.labelErase};
+
+    if (state == Qt::Unchecked)
+    {
+        labels[mode]->setStyleSheet(inactiveLabelStyle);
+        // The add and erase tools come back only while editing the list is allowed.
+        buttons[mode]->setEnabled(mode == 0 || pixelEditingEnabled);
+        return;
+    }
+    if (state != Qt::Checked)
+        return;
+
+    cursorMode = mode;
+    ui.graphicsView->ChangeCurrentCursor(cursorMode);
+    for (int other = 0; other < 3; ++other)
+    {
+        labels[other]->setStyleSheet(other == mode ? activeLabelStyle : inactiveLabelStyle);
+        if (other != mode)
+            buttons[other]->setChecked(false);
+    }
+    // The active tool cannot be unchecked; choosing another tool releases it.
+    buttons[mode]->setEnabled(false);
 }
 
-void MainWindow::OnRectAddButtonClick(int)
+void MainWindow::OnMouseGrabButtonClick(int state)
 {
+    SetMouseTool(0, state);
 }
 
-void MainWindow::OnMouseRubberButtonClick(int)
+void MainWindow::OnRectAddButtonClick(int state)
 {
+    SetMouseTool(1, state);
+}
+
+void MainWindow::OnMouseRubberButtonClick(int state)
+{
+    SetMouseTool(2, state);
 }
 
 void MainWindow::ShortcutGrabCursor()
 {
+    // While the window is busy its tools are locked, for keys as for the mouse.
+    if (loaderDialog->isVisible())
+        return;
+    ui.mouseGrabButton->setChecked(true);
 }
 
 void MainWindow::ShortcutSelectionCursor()
 {
+    if (pixelEditingEnabled && !loaderDialog->isVisible())
+        ui.mouseRectAddButton->setChecked(true);
 }
 
 void MainWindow::ShortcutRubberCursor()
 {
+    if (pixelEditingEnabled && !loaderDialog->isVisible())
+        ui.mouseRubber->setChecked(true);
 }
 
-void MainWindow::EnableSelectEraseButtons(bool)
+void MainWindow::EnableSelectEraseButtons(bool value)
 {
+    pixelEditingEnabled = value;
+    if (!value && cursorMode != 0)
+    {
+        // A list that may not be edited leaves no add or erase tool active, checked or not.
+        if (ui.mouseRectAddButton->isChecked() || ui.mouseRubber->isChecked())
+            ui.mouseGrabButton->setChecked(true);
+        cursorMode = 0;
+        ui.graphicsView->ChangeCurrentCursor(cursorMode);
+    }
+    // The busy state re-enables the tools itself when it ends.
+    const bool busy = loaderDialog->isVisible();
+    ui.mouseRectAddButton->setEnabled(value && !busy && !ui.mouseRectAddButton->isChecked());
+    ui.mouseRubber->setEnabled(value && !busy && !ui.mouseRubber->isChecked());
 }
 
 void MainWindow::OnCloseWindowButtonClick()
 {
+    close();
 }
 
 void MainWindow::OnMinimizeButtonClick()
 {
+    setWindowState(Qt::WindowMinimized | Qt::WindowActive);
 }
 
 void MainWindow::OnMaximizeButtonClick()
 {
+    if (windowState() == Qt::WindowMaximized)
+        setWindowState(Qt::WindowNoState);
+    else
+        setWindowState(Qt::WindowMaximized);
 }
 
 void MainWindow::OnAboutButtonClick()
 {
+    if (tour->isVisible())
+        ui.supportButton->setChecked(false);
+    ChangeWindowOverlay();
+    overlay.show();
+    AboutDialog::executeDialog(QString::fromStdString(Tarvello::VersionString), sdkVersion);
+    overlay.hide();
 }
 
 void MainWindow::OnAboutQtButtonClick()
 {
+    QMessageBox::aboutQt(nullptr, QString());
 }
 
-void MainWindow::OnSupportButtonClick(int)
+void MainWindow::OnSupportButtonClick(int state)
 {
+    if (state == Qt::Checked)
+        OnboardDialog::executeDialog(tour, x(), y(), width(), height());
+    else if (state == Qt::Unchecked)
+        tour->close();
 }
 
 void MainWindow::OnLanguageBoxItemChanged()
 {
+    const QString language = ui.languageBox->currentText();
+    if (language == QLatin1String("Deutsch"))
+        QApplication::installTranslator(translator);
+    else if (language == QLatin1String("English"))
+        QApplication::removeTranslator(translator);
 }
 
 bool MainWindow::isRightPanelHidden()
@@ -123,9 +316,5 @@ bool MainWindow::isRightPanelHidden()
 
 void MainWindow::UnlockClearButtonSlot()
 {
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
+    FormWidget<QWidget>(rightPanel, "clearListButton")->setEnabled(true);
 }
