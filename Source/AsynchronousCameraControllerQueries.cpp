@@ -45,11 +45,18 @@ std::pair<double, double> AsynchronousCameraController::GetExposureRange()
     LmrApi::FeaturePtr feature = Exposure(SelectedCamera());
     double minimum = 0.0;
     double maximum = 0.0;
-    QMutexLocker listLock(cameraListMutex);
-    double value = pendingExposure;
+    double value = 0.0;
+    {
+        QMutexLocker listLock(cameraListMutex);
+        value = pendingExposure;
+    }
+    const double stored = value;
     if (!GetRange(feature, minimum, maximum, value))
         return {0.0, 0.0};
-    pendingExposure = value;
+    QMutexLocker listLock(cameraListMutex);
+    // The worker may have stored a newer slider value meanwhile; that one is clamped when it is written.
+    if (pendingExposure == stored)
+        pendingExposure = value;
     return {minimum, maximum};
 }
 
@@ -69,6 +76,10 @@ double AsynchronousCameraController::GetCurrentExposure()
     double value = 0.0;
     const bool read = feature && feature->GetValue(value) == LmrErrorSuccess;
     QMutexLocker listLock(cameraListMutex);
+    // A slider value that waits for the monitor is the operator's newest choice: the camera's older value
+    // must not take its place.
+    if (read && exposureChangePending)
+        return value;
     if (read)
         pendingExposure = value;
     return pendingExposure;

@@ -5,11 +5,11 @@
     <name>AboutDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>&lt;span&gt;Version: %1&lt;br/&gt;Lmr API version: %3&lt;/span&gt;</source>
-        <translation type="vanished">&lt;span&gt;Version: %1&lt;br/&gt;Lmr-API-Version: %3&lt;/span&gt;</translation>
+        <translation>&lt;span&gt;Version: %1&lt;br/&gt;Lmr-API-Version: %3&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
@@ -77,6 +77,48 @@
 </context>
 <context>
     <name>AsynchronousCameraController</name>
+    <message>
+        <source>Activating new sensor temperature setpoint has run into a timeout!</source>
+        <translation>Die Aktivierung des neuen Sensortemperatur-Sollwerts hat eine Zeitüberschreitung erreicht!</translation>
+    </message>
+    <message>
+        <source>Cannot retrieve the current value of &apos;Gain&apos;. Error: %1</source>
+        <translation>Der aktuelle Wert von &apos;Gain&apos; kann nicht gelesen werden. Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Cannot retrieve the current &apos;SensorTemperatureSetpointValue&apos;. Error: %1</source>
+        <translation>Der aktuelle &apos;SensorTemperatureSetpointValue&apos; kann nicht gelesen werden. Fehler: %1</translation>
+    </message>
+    <message>
+        <source>Camera or DPC is not supported</source>
+        <translation>Kamera oder DPC wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Correction set &quot;%1&quot; was not found in the camera</source>
+        <translation>Der Korrektursatz &quot;%1&quot; wurde in der Kamera nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Factory set can&apos;t be overwritten!</source>
+        <translation>Der Werkssatz kann nicht überschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Correction set is not writable</source>
+        <translation>Der Korrektursatz ist nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>There is no defect list to write</source>
+        <translation>Es gibt keine Defektliste zum Schreiben</translation>
+    </message>
+    <message>
+        <source>Not enough memory in the camera</source>
+        <translation>Nicht genügend Speicher in der Kamera</translation>
+    </message>
+    <message>
+        <source>Error with saving pixels
+</source>
+        <translation>Fehler beim Speichern der Pixel
+</translation>
+    </message>
     <message>
         <source>Camera can&apos;t be opened, 
  because could be in use by another application, or isn&apos;t on the list</source>
@@ -196,43 +238,43 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>BottomPanel</name>
     <message>
         <source>Bottom Panel</source>
-        <translation type="vanished">Untere Leiste</translation>
+        <translation>Untere Leiste</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="vanished">-</translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>100 %</source>
-        <translation type="vanished">100 %</translation>
+        <translation>100 %</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="vanished">+</translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>&lt;b&gt;Start and Stop (press P)&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Start or stop image acquisition (P)&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Start und Stopp (Taste P)&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bildaufnahme starten oder anhalten (P)&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Start und Stopp (Taste P)&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bildaufnahme starten oder anhalten (P)&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Overlay&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Switch pixel overlay on or off&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Markierungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelmarkierungen ein- oder ausschalten&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Markierungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelmarkierungen ein- oder ausschalten&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Overview&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Show or hide the overview window&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Übersicht&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Übersichtsfenster ein- oder ausblenden&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Übersicht&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Übersichtsfenster ein- oder ausblenden&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Scale&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Reset zoom&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Maßstab&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom zurücksetzen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Maßstab&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom zurücksetzen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Zoom In (press +[numpad])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom In (+[numpad])&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Vergrößern (Taste +[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Vergrößern (+[Ziffernblock])&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Vergrößern (Taste +[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Vergrößern (+[Ziffernblock])&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Zoom Out (press -[numpad])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Zoom Out (-[numpad])&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Verkleinern (Taste -[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Verkleinern (-[Ziffernblock])&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Verkleinern (Taste -[Ziffernblock])&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Verkleinern (-[Ziffernblock])&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
@@ -421,15 +463,15 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     <name>CamerasListPanel</name>
     <message>
         <source>Camera List Panel</source>
-        <translation type="vanished">Kameraliste</translation>
+        <translation>Kameraliste</translation>
     </message>
     <message>
         <source>Cameras</source>
-        <translation type="vanished">Kameras</translation>
+        <translation>Kameras</translation>
     </message>
     <message>
         <source>Refresh list</source>
-        <translation type="vanished">Liste aktualisieren</translation>
+        <translation>Liste aktualisieren</translation>
     </message>
 </context>
 <context>
@@ -600,30 +642,30 @@ Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
     <name>LeftPanel</name>
     <message>
         <source>Cameras</source>
-        <translation type="vanished">Kameras</translation>
+        <translation>Kameras</translation>
     </message>
     <message>
         <source>Refresh list</source>
-        <translation type="vanished">Liste aktualisieren</translation>
+        <translation>Liste aktualisieren</translation>
     </message>
     <message>
         <source>&lt;b&gt;Refresh List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Refresh camera list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Liste aktualisieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste aktualisieren&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Liste aktualisieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste aktualisieren&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Information&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Please select a camera&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Information&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bitte wählen Sie eine Kamera&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Information&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Bitte wählen Sie eine Kamera&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
     <name>LoaderDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Please wait...</source>
-        <translation type="vanished">Bitte warten...</translation>
+        <translation>Bitte warten...</translation>
     </message>
 </context>
 <context>
@@ -1156,64 +1198,94 @@ Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung u
     <name>onboardDialog</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Get started</source>
-        <translation type="vanished">Erste Schritte</translation>
+        <translation>Erste Schritte</translation>
     </message>
     <message>
         <source>Here are few tips for a quick start. You can find detailed information and useful links in our technical documentation.</source>
-        <translation type="vanished">Hier sind einige Tipps für einen schnellen Einstieg. Ausführliche Informationen und nützliche Links finden Sie in unserer technischen Dokumentation.</translation>
+        <translation>Hier sind einige Tipps für einen schnellen Einstieg. Ausführliche Informationen und nützliche Links finden Sie in unserer technischen Dokumentation.</translation>
     </message>
     <message>
         <source>In the camera list panel on the left, click the camera you want to open.</source>
-        <translation type="vanished">Klicken Sie in der Kameraliste links auf die Kamera, die Sie öffnen möchten.</translation>
+        <translation>Klicken Sie in der Kameraliste links auf die Kamera, die Sie öffnen möchten.</translation>
     </message>
     <message>
         <source>The Pixel list on the right automatically reads defective pixels from the user correction set in your camera. They are listed in green.</source>
-        <translation type="vanished">Die Pixelliste rechts liest die defekten Pixel automatisch aus dem Benutzer-Korrektursatz Ihrer Kamera. Sie werden grün aufgeführt.</translation>
+        <translation>Die Pixelliste rechts liest die defekten Pixel automatisch aus dem Benutzer-Korrektursatz Ihrer Kamera. Sie werden grün aufgeführt.</translation>
     </message>
     <message>
         <source>The Select tool adds pixels to the Pixel list. Before you upload them to the camera, they are listed in blue.</source>
-        <translation type="vanished">Das Auswahlwerkzeug fügt Pixel zur Pixelliste hinzu. Bevor Sie sie zur Kamera übertragen, werden sie blau aufgeführt.</translation>
+        <translation>Das Auswahlwerkzeug fügt Pixel zur Pixelliste hinzu. Bevor Sie sie zur Kamera übertragen, werden sie blau aufgeführt.</translation>
     </message>
     <message>
         <source>The Grab tool moves the visible image section.</source>
-        <translation type="vanished">Das Greifwerkzeug verschiebt den sichtbaren Bildausschnitt.</translation>
+        <translation>Das Greifwerkzeug verschiebt den sichtbaren Bildausschnitt.</translation>
     </message>
     <message>
         <source>The Erase tool removes pixles from the Pixel list.</source>
-        <translation type="vanished">Das Radierwerkzeug entfernt Pixel aus der Pixelliste.</translation>
+        <translation>Das Radierwerkzeug entfernt Pixel aus der Pixelliste.</translation>
     </message>
     <message>
         <source>To learn the other button functionalities and available shortcuts, mouse over a button and read the tooltip.</source>
-        <translation type="vanished">Die weiteren Funktionen der Schaltflächen und ihre Tastenkürzel zeigt der Tooltip, wenn Sie mit der Maus über eine Schaltfläche fahren.</translation>
+        <translation>Die weiteren Funktionen der Schaltflächen und ihre Tastenkürzel zeigt der Tooltip, wenn Sie mit der Maus über eine Schaltfläche fahren.</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/icons/resources/Group 37.svg&quot;/&gt;&lt;br/&gt;
+Cameras</source>
+        <translation>&lt;img src=&quot;:/icons/resources/Group 37.svg&quot;/&gt;&lt;br/&gt;
+Kameras</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/icons/resources/Group 43.svg&quot;/&gt;&lt;br/&gt;
+Pixel list</source>
+        <translation>&lt;img src=&quot;:/icons/resources/Group 43.svg&quot;/&gt;&lt;br/&gt;
+Pixelliste</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/icons/resources/Group 29.svg&quot;/&gt;&lt;br/&gt;
+Select Tool (press 1)</source>
+        <translation>&lt;img src=&quot;:/icons/resources/Group 29.svg&quot;/&gt;&lt;br/&gt;
+Auswahlwerkzeug (Taste 1)</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/icons/resources/Group 35.svg&quot;/&gt;&lt;br/&gt;
+Grab Tool (press 2)</source>
+        <translation>&lt;img src=&quot;:/icons/resources/Group 35.svg&quot;/&gt;&lt;br/&gt;
+Greifwerkzeug (Taste 2)</translation>
+    </message>
+    <message>
+        <source>&lt;img src=&quot;:/icons/resources/Group 39.svg&quot;/&gt;&lt;br/&gt;
+Erase Tool (press 3)</source>
+        <translation>&lt;img src=&quot;:/icons/resources/Group 39.svg&quot;/&gt;&lt;br/&gt;
+Radierwerkzeug (Taste 3)</translation>
     </message>
 </context>
 <context>
     <name>welcomeWidget</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>Welcome to Tarvello</source>
-        <translation type="vanished">Willkommen bei Tarvello</translation>
+        <translation>Willkommen bei Tarvello</translation>
     </message>
     <message>
         <source>Let us show you how to get started with
 Tarvello.</source>
-        <translation type="vanished">Wir zeigen Ihnen, wie Sie mit
+        <translation>Wir zeigen Ihnen, wie Sie mit
 Tarvello beginnen.</translation>
     </message>
     <message>
         <source>Get started</source>
-        <translation type="vanished">Los geht&apos;s</translation>
+        <translation>Los geht&apos;s</translation>
     </message>
     <message>
         <source>No thanks</source>
-        <translation type="vanished">Nein danke</translation>
+        <translation>Nein danke</translation>
     </message>
 </context>
 </TS>

@@ -194,7 +194,10 @@ protected:
         ASSERT_EQ(LmrErrorSuccess, system.RegisterCameraListObserver(observer));
         Profiles::OrbenoOptions options;
         options.id = "DEV_RESET";
-        camera = AddOpenCamera(Profiles::MakeOrbenoProfile(options));
+        CameraProfile profile = Profiles::MakeOrbenoProfile(options);
+        // Long enough for a loaded machine to see the camera away.
+        profile.functions.rebootMs = 1000;
+        camera = AddOpenCamera(profile);
         WaitForCallbacks();
     }
 
@@ -250,7 +253,7 @@ TEST_F(DeviceResetTest, ShutdownDuringTheBootBringsTheCameraBackAndResetKeepsItA
     ASSERT_EQ(LmrErrorSuccess, Feature(again, "DeviceReset")->RunCommand());
     ASSERT_TRUE(WaitUntil([&] { return !Listed(); }));
     LmrApi::Virtual::Reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
     EXPECT_TRUE(GetCameraIDs().empty()) << "a reset of the test system ends the boot";
 }
 

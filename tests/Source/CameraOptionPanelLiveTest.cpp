@@ -1,5 +1,4 @@
-#include "ControllerOpsTestSupport.h"
-#include "QStringPrinter.h"
+#include "ControllerOpsTestSupport.h" // also prints QString in failures
 
 #include "Source/CameraOptionPanel.h"
 #include "Source/Tarvello.h"

@@ -738,4 +738,50 @@ TEST_F(PanelTest, DarkColumnWithAHeaderBarAndRedCheckedSwitches)
     EXPECT_EQ(countPixels(shot.copy(debayer), QColor("#ff3333")), 0) << "an unchecked switch is not red";
 }
 
+TEST_F(PanelTest, DisabledHoveredAndCheckedControlsChangeTheirGround)
+{
+    panel.SetPixelFormats({"Mono8", "BayerRG8"}, "BayerRG8");
+    panel.resize(416, 1208);
+    panel.show();
+    QApplication::processEvents();
+    // Sampled in the whole panel, so that translucent grounds show over what lies beneath them.
+    auto groundOf = [this](QWidget* widget) {
+        return panel.grab().toImage().pixelColor(widget->mapTo(&panel, QPoint(2, widget->height() / 2)));
+    };
+    // Light pixels left of the drop-down button, where the entry's text is drawn.
+    auto textPixels = [this](QComboBox* box) {
+        const QRect area(box->mapTo(&panel, QPoint(0, 0)), QSize(box->width() - 30, box->height()));
+        const QImage image = panel.grab().toImage().copy(area);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) > 150;
+        return count;
+    };
+    const QColor translucentGrey(60, 60, 60); // rgba(90,90,90,60) over #333333
+
+    QComboBox* box = ui.pixelFormatComboBox;
+    EXPECT_EQ(groundOf(box), QColor(37, 38, 39));
+    EXPECT_GT(textPixels(box), 10);
+    box->setEnabled(false);
+    EXPECT_EQ(groundOf(box), translucentGrey);
+    EXPECT_EQ(textPixels(box), 0) << "a disabled box hides its text";
+
+    QCheckBox* debayer = ui.debayeringOnOff;
+    EXPECT_EQ(groundOf(debayer), QColor("#333333"));
+    QTest::mouseMove(debayer, QPoint(4, 4));
+    EXPECT_EQ(groundOf(debayer), QColor(139, 140, 142)) << "an unchecked switch under the mouse";
+    QTest::mouseMove(ui.labelOptions);
+    debayer->setChecked(true);
+    EXPECT_EQ(groundOf(debayer), QColor("#ff3333"));
+    debayer->setChecked(false);
+    debayer->setEnabled(false);
+    EXPECT_EQ(groundOf(debayer), translucentGrey);
+
+    QPushButton* restore = ui.restoreDefaultButton;
+    EXPECT_EQ(groundOf(restore), QColor("#4d4e4f")) << "the header shows through";
+    QTest::mouseMove(restore);
+    EXPECT_EQ(groundOf(restore), QColor(128, 128, 128));
+}
+
 } // namespace

@@ -418,6 +418,13 @@ TEST_F(CorrectionSetsTest, ChecksAndNullArgumentsDoNothing)
     const std::vector<std::string> road = Road();
     EXPECT_EQ(road.end(), std::find(road.begin(), road.end(), "camera:StopContinuousImageAcquisition"))
         << "not even a pause";
+    ClearCallLog();
+    EXPECT_EQ(std::vector<std::string>({"Preset", "User"}), ListedNames());
+    const std::vector<std::string> listing = Road();
+    const auto stop = std::find(listing.begin(), listing.end(), "camera:StopContinuousImageAcquisition");
+    EXPECT_NE(listing.end(), stop) << "the listing pauses the stream";
+    EXPECT_NE(listing.end(), std::find(stop, listing.end(), "camera:StartContinuousImageAcquisition"));
+    EXPECT_TRUE(controller->GetIfStreaming());
     bool succeeded = true;
     controller->WriteCorrectionSet("User", {}, nullptr, &succeeded);
     EXPECT_FALSE(succeeded);

@@ -81,6 +81,13 @@ TEST_F(QueriesTest, ExposureRangeBringsTheStoredExposureIntoTheRange)
 
     InjectFault(Fault::OnFeature("Gain", "GetRange", LmrErrorTimeout));
     EXPECT_EQ(0.0, controller->GetGainRange().second);
+
+    // A slider value waiting for the monitor is not replaced by the camera's older one.
+    ClearCallLog();
+    controller->UpdateSliderFeatures(2000.0, Tarvello::Exposure);
+    EXPECT_EQ(300.0, controller->GetCurrentExposure()) << "what the camera has now";
+    Invoke("MonitorExposureTimeAndTemperature");
+    EXPECT_EQ(std::vector<std::string>({"2000"}), Writes("ExposureTime"));
 }
 
 TEST_F(QueriesTest, RangesWithoutTheFeaturesHaveAMaximumOfZero)
@@ -198,7 +205,9 @@ TEST_F(QueriesTest, ResetRestartsTheCameraOrSaysWhyNot)
     LmrApi::LmrSystem::GetInstance().Shutdown();
     LmrApi::Virtual::Reset();
 
-    Open(Orbeno("RESET"));
+    CameraProfile resettable = Orbeno("RESET");
+    resettable.functions.rebootMs = 1500;
+    Open(resettable);
     InjectFault(Fault::OnFeature("DeviceReset", "RunCommand", LmrErrorTimeout));
     try
     {

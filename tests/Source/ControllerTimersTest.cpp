@@ -5,6 +5,7 @@
 #include <LmrApi/Virtual/VirtualCameras.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -294,16 +295,40 @@ TEST_F(TimersTest, SlowActivationEndsAfterFiveSecondsWithTheTimeoutMessage)
 
 TEST_F(TimersTest, AnEarlierActivationsTimeoutDoesNotEndTheNextOne)
 {
-    OpenActivating(2500);
+    OpenActivating(3000);
     QElapsedTimer elapsed;
     elapsed.start();
     controller->OnActivateSetpoint();
     ASSERT_EQ(QStringList({"SendActiveSetpointValue(0)", "SendSetpointActivationDone()"}), log->Take());
     ASSERT_EQ(LmrErrorSuccess, Sdk("SensorTemperatureSetpointSelector")->SetValue(std::int64_t{3}));
-    // The second activation runs from about 2.5 s to 5 s; the first one's 5 s time-out falls inside it.
+    // The second activation runs from about 3 s to 6 s; the first one's 5 s time-out falls inside it.
     controller->OnActivateSetpoint();
-    EXPECT_GE(elapsed.elapsed(), 4900);
+    EXPECT_GE(elapsed.elapsed(), 5900);
     EXPECT_EQ(QStringList({"SendActiveSetpointValue(3)", "SendSetpointActivationDone()"}), log->Take());
+}
+
+// As in the application: the controller on the image worker thread, the timers and the main window's direct
+// calls on the GUI thread, the panel's requests queued to the worker.
+TEST_F(TimersTest, OnTheWorkerThreadSliderWritesReachTheCameraWhileTheGuiQueriesTheExposure)
+{
+    Open(Activating(100));
+    QSignalSpy done(controller.get(), &AsynchronousCameraController::SendSetpointActivationDone);
+    QThread worker;
+    controller->moveToThread(&worker);
+    worker.start();
+    for (int step = 1; step <= 20; ++step)
+    {
+        QMetaObject::invokeMethod(controller.get(), "UpdateSliderFeatures", Qt::QueuedConnection,
+                                  Q_ARG(double, 100.0 * step), Q_ARG(int, Tarvello::Exposure));
+        controller->GetExposureRange();
+        controller->GetCurrentExposure();
+        QThread::msleep(5);
+    }
+    QMetaObject::invokeMethod(controller.get(), "OnActivateSetpoint", Qt::QueuedConnection);
+    EXPECT_TRUE(WaitUntil([&] { return FloatValue("ExposureTime") == 2000.0 && done.count() == 1; }))
+        << "the monitor on the worker writes the last value";
+    worker.quit();
+    ASSERT_TRUE(worker.wait(5000));
 }
 
 } // namespace

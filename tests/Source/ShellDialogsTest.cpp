@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QTextDocument>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +264,21 @@ TEST(AboutDialogTest, RunsModallyUntilItsCloseButton)
     ASSERT_EQ(dialogs.handled(), 1);
     EXPECT_EQ(dialogs.shown(0).className, "AboutDialog");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(ShellDialogsTest, GermanReachesTheTourTheWelcomeAndTheAboutTexts)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    QCoreApplication::installTranslator(&german);
+    OnboardDialog tour(nullptr);
+    WelcomeDialog welcome(nullptr);
+    AboutDialog about(nullptr, "1.0", "2.0");
+    QCoreApplication::removeTranslator(&german);
+
+    EXPECT_TRUE(plainText(tour.ui.headerLabel_6).endsWith("\nGreifwerkzeug (Taste 2)"));
+    EXPECT_TRUE(tour.ui.headerLabel_6->text().contains(":/icons/resources/Group 35.svg"));
+    EXPECT_EQ(tour.ui.headerLabel->text(), "Erste Schritte");
+    EXPECT_EQ(welcome.ui.noThanksButton->text(), "Nein danke");
+    EXPECT_EQ(plainText(about.ui.versionInfoLabel), "Version: 1.0\nLmr-API-Version: 2.0");
 }

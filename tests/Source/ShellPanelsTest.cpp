@@ -192,9 +192,11 @@ TEST(BottomPanelTest, TogglesShowTheirCheckedLookAndTheWholeBoxToggles)
 
     QCheckBox* overview = panel.ui.overviewButton;
     EXPECT_EQ(colourAt(overview, {4, 16}), "#7d8185");
-    QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier, QPoint(56, 28));
-    EXPECT_TRUE(overview->isChecked());
+    overview->setChecked(true);
     EXPECT_EQ(colourAt(overview, {4, 16}), "#a4a8ac");
+    // The indicator spans the box, so a click anywhere on it toggles.
+    QTest::mouseClick(overview, Qt::LeftButton, Qt::NoModifier, QPoint(56, 28));
+    EXPECT_FALSE(overview->isChecked());
 
     QCheckBox* play = panel.ui.playPauseButton;
     const QImage stopped = play->grab().toImage();
