@@ -4,6 +4,10 @@
 
 #include <QtGlobal>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t Grey(std::uint32_t value)
@@ -32,6 +36,36 @@ void TransformWordImage(const std::uint8_t* data, QImage& image)
     }
 }
 
+// Sixteen samples at a time into sixteen grey pixels. The output is written past the cache, because a
+// 20-megapixel image (80 MB) is not read again before the GUI copies it; the scalar loop does the rest.
+std::size_t GreyBlocks(const std::uint8_t* data, std::uint32_t* pixels, std::size_t count)
+{
+#if defined(__SSE2__)
+    if (reinterpret_cast<std::uintptr_t>(pixels) % 16 != 0)
+        return 0;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000U));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i low = _mm_unpacklo_epi8(samples, samples);
+        const __m128i high = _mm_unpackhi_epi8(samples, samples);
+        auto* out = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_stream_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, low), alpha));
+        _mm_stream_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, low), alpha));
+        _mm_stream_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, high), alpha));
+        _mm_stream_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, high), alpha));
+    }
+    _mm_sfence();
+    return i;
+#else
+    (void)data;
+    (void)pixels;
+    (void)count;
+    return 0;
+#endif
+}
+
 bool IsIn(std::uint32_t format, std::uint32_t first)
 {
     return format >= first && format < first + 4;
@@ -43,7 +77,7 @@ void AsynchronousCameraController::TransformBayer8Image(const std::uint8_t* data
 {
     const std::size_t count = PixelCount(image);
     auto* pixels = reinterpret_cast<std::uint32_t*>(image.bits());
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = GreyBlocks(data, pixels, count); i < count; ++i)
         pixels[i] = Grey(data[i]);
 }
 

@@ -6,5 +6,5 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build/release"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELLO_BUILD_TESTS=OFF
 cmake --build "$build" --target Tarvello
-cd "$top"
+# Tarvello.ini and Tarvello.cache go to the directory the application is started from.
 exec "$build/Source/Tarvello" "$@"

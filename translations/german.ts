@@ -671,6 +671,10 @@ Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
 <context>
     <name>MainWindow</name>
     <message>
+        <source>The camera system could not be started (error code %1). No camera can be used until the application is restarted.</source>
+        <translation>Das Kamerasystem konnte nicht gestartet werden (Fehlercode %1). Bis zum Neustart der Anwendung kann keine Kamera verwendet werden.</translation>
+    </message>
+    <message>
         <source>&lt;b&gt;Import&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Load pixel list from an .xml file &lt;/span&gt;</source>
         <translation type="vanished">&lt;b&gt;Importieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste aus einer .xml-Datei laden &lt;/span&gt;</translation>
     </message>
@@ -736,51 +740,51 @@ Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
     </message>
     <message>
         <source>Setting new camera index...</source>
-        <translation type="vanished">Neuer Kameraindex wird gesetzt...</translation>
+        <translation>Neuer Kameraindex wird gesetzt...</translation>
     </message>
     <message>
         <source>Getting current settings of selected camera...</source>
-        <translation type="vanished">Aktuelle Einstellungen der gewählten Kamera werden gelesen...</translation>
+        <translation>Aktuelle Einstellungen der gewählten Kamera werden gelesen...</translation>
     </message>
     <message>
         <source>Adjusting overview panel...</source>
-        <translation type="vanished">Übersicht wird angepasst...</translation>
+        <translation>Übersicht wird angepasst...</translation>
     </message>
     <message>
         <source>Starting image acquisiton...</source>
-        <translation type="vanished">Bildaufnahme wird gestartet...</translation>
+        <translation>Bildaufnahme wird gestartet...</translation>
     </message>
     <message>
         <source>NOTE:
 Reverse X and Y have been disabled, so that coordinates are unambiguous.
 Please reenable after you have finished.</source>
-        <translation type="vanished">HINWEIS:
+        <translation>HINWEIS:
 Reverse X und Y wurden ausgeschaltet, damit die Koordinaten eindeutig sind.
 Bitte schalten Sie sie danach wieder ein.</translation>
     </message>
     <message>
         <source>Camera info</source>
-        <translation type="vanished">Kamerainfo</translation>
+        <translation>Kamerainfo</translation>
     </message>
     <message>
         <source>Camera Error</source>
-        <translation type="vanished">Kamerafehler</translation>
+        <translation>Kamerafehler</translation>
     </message>
     <message>
         <source>Please select a camera</source>
-        <translation type="vanished">Bitte wählen Sie eine Kamera</translation>
+        <translation>Bitte wählen Sie eine Kamera</translation>
     </message>
     <message>
         <source>Connection lost</source>
-        <translation type="vanished">Verbindung verloren</translation>
+        <translation>Verbindung verloren</translation>
     </message>
     <message>
         <source>Camera has been disconnected</source>
-        <translation type="vanished">Die Verbindung zur Kamera wurde getrennt</translation>
+        <translation>Die Verbindung zur Kamera wurde getrennt</translation>
     </message>
     <message>
         <source>Sensor Temperature is not stable, current status is &apos;%1&apos;</source>
-        <translation type="vanished">Die Sensortemperatur ist nicht stabil, der aktuelle Status ist &apos;%1&apos;</translation>
+        <translation>Die Sensortemperatur ist nicht stabil, der aktuelle Status ist &apos;%1&apos;</translation>
     </message>
     <message>
         <source>Correction list info</source>
@@ -804,7 +808,7 @@ Bitte schalten Sie sie danach wieder ein.</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="vanished">Bestätigen</translation>
+        <translation>Bestätigen</translation>
     </message>
     <message>
         <source>Are you sure? 
@@ -948,29 +952,37 @@ wählen Sie zuerst eine Kamera</translation>
     </message>
     <message>
         <source>Getting settings from camera...</source>
-        <translation type="vanished">Einstellungen werden von der Kamera gelesen...</translation>
+        <translation>Einstellungen werden von der Kamera gelesen...</translation>
     </message>
     <message>
         <source>Adjusting sliders...</source>
-        <translation type="vanished">Schieberegler werden angepasst...</translation>
+        <translation>Schieberegler werden angepasst...</translation>
     </message>
     <message>
         <source>Are you sure? 
 Reset camera settings</source>
-        <translation type="vanished">Sind Sie sicher? 
+        <translation>Sind Sie sicher? 
 Kameraeinstellungen zurücksetzen</translation>
     </message>
     <message>
         <source>Restoring settings...</source>
-        <translation type="vanished">Einstellungen werden wiederhergestellt...</translation>
+        <translation>Einstellungen werden wiederhergestellt...</translation>
     </message>
     <message>
         <source>On</source>
-        <translation type="vanished">Ein</translation>
+        <translation>Ein</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation type="vanished">Aus</translation>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>The camera could not be started. Choose it again, or choose another camera.</source>
+        <translation>Die Kamera konnte nicht gestartet werden. Wählen Sie sie erneut oder eine andere Kamera.</translation>
+    </message>
+    <message>
+        <source>The camera has not sent an image. Check its settings, or choose another camera.</source>
+        <translation>Die Kamera hat kein Bild gesendet. Prüfen Sie ihre Einstellungen oder wählen Sie eine andere Kamera.</translation>
     </message>
 </context>
 <context>

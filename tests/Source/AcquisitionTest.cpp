@@ -193,6 +193,12 @@ TEST_F(AcquisitionTest, IncompleteFramesAreHandedBackWithoutBeingShown)
     ClearCallLog();
     ASSERT_TRUE(WaitUntil([] { return Count(CameraCalls("Cam"), "QueueFrame") >= 10; }));
     EXPECT_EQ(0, shown->count());
+    // A signal claiming a complete frame does not make the popped incomplete frame one.
+    QThread::msleep(50);
+    for (int i = 0; i < 3; ++i)
+        controller->OnFrameReady(0);
+    Settle();
+    EXPECT_EQ(0, shown->count());
     // New images start black, so nothing old shows through.
     const QImage front = FrontCopy();
     ASSERT_EQ(QSize(64, 48), front.size());

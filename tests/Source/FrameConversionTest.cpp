@@ -60,6 +60,21 @@ TEST(FrameConversionTest, GreyConvertersTakeTheTopEightBitsOfEachSample)
     }
 }
 
+TEST(FrameConversionTest, Bayer8OverWholeBlocksAndATailMatchesThePixelRule)
+{
+    // 37 x 3 = 111 pixels: six blocks of sixteen and a tail of fifteen.
+    QImage image = Target(37, 3);
+    std::vector<std::uint8_t> data(111);
+    std::vector<std::uint32_t> expected(111);
+    for (std::size_t i = 0; i < data.size(); ++i)
+    {
+        data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        expected[i] = 0xFF000000U | data[i] * 0x010101U;
+    }
+    Controller::TransformBayer8Image(data.data(), image);
+    EXPECT_EQ(expected, Pixels(image));
+}
+
 TEST(FrameConversionTest, PackedConverterWithAnOddPixelCountStopsAtTheLastPixel)
 {
     const std::vector<std::uint8_t> data = {0xAB, 0xCD, 0xEF, 0x40, 0x00};

@@ -1,4 +1,4 @@
-#include "MainWindowTestSupport.h"
+#include "MainWindowLiveTestSupport.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
@@ -23,77 +23,77 @@
 
 namespace {
 
-using MainWindowTest::MainWindowFixture;
-using MainWindowTest::MakeDpcCamera;
-using MainWindowTest::MakePlainCamera;
+using MainWindowLive::LiveWindowFixture;
+using MainWindowLive::MakeDpcCamera;
+using MainWindowLive::MakePlainCamera;
 
-class MainWindowCameraTest : public MainWindowFixture
+class MainWindowCameraTest : public LiveWindowFixture
 {
 protected:
     // Texts of the progress dialog's step list, in order.
     QStringList StepTexts()
     {
         QStringList texts;
-        for (QLabel* label : access->Loader()->findChildren<QLabel*>())
+        for (QLabel* label : access->loaderDialog()->findChildren<QLabel*>())
             if (label->parent() != nullptr && label->objectName().isEmpty())
                 texts << label->text();
         return texts;
     }
 
-    QWidget* CorrectionButton(const char* name) { return access->CorrectionPanel()->findChild<QWidget*>(name); }
+    QWidget* CorrectionButton(const char* name) { return access->rightPanel()->findChild<QWidget*>(name); }
 };
 
 TEST_F(MainWindowCameraTest, MainRoadShowsTheLiveImageOfTheChosenCamera)
 {
     AddCamera(MakeDpcCamera("DEV_A", 96, 64));
     Build();
-    ASSERT_EQ(access->WorkerThread(), nullptr);
+    ASSERT_EQ(access->workerThread(), nullptr);
     Grab("camera-0-started");
 
     // The step list as the selection leaves it, before the first frame ends the busy state.
     QStringList steps;
     bool busyAfterSelection = false;
-    QObject::connect(access->Controller(), &AsynchronousCameraController::SendPixmapToArea, window.get(), [&] {
+    QObject::connect(access->controller(), &AsynchronousCameraController::SendPixmapToArea, window.get(), [&] {
         if (steps.isEmpty())
             steps = StepTexts();
     });
     Select("DEV_A");
-    busyAfterSelection = access->Loader()->isVisible() || access->FirstFrameShown();
+    busyAfterSelection = access->loaderDialog()->isVisible() || access->firstFrameShown();
     EXPECT_TRUE(busyAfterSelection);
-    EXPECT_FALSE(access->Ui().cameraListButton->isChecked());
-    EXPECT_FALSE(access->CameraListPanel()->isVisible());
-    EXPECT_TRUE(access->CameraOpened());
-    ASSERT_NE(access->WorkerThread(), nullptr);
-    EXPECT_EQ(access->Controller()->thread(), access->WorkerThread());
+    EXPECT_FALSE(access->ui().cameraListButton->isChecked());
+    EXPECT_FALSE(access->leftPanel()->isVisible());
+    EXPECT_TRUE(access->cameraOpened());
+    ASSERT_NE(access->workerThread(), nullptr);
+    EXPECT_EQ(access->controller()->thread(), access->workerThread());
 
     ASSERT_TRUE(WaitForFirstFrame());
     ASSERT_EQ(steps.size(), 4) << steps.join(" | ").toStdString();
     EXPECT_TRUE(steps[0].contains("Setting new camera index...")) << steps[0].toStdString();
     EXPECT_TRUE(steps[3].contains("Starting image acquisiton...")) << steps[3].toStdString();
     // The first frame only sizes the scene and ends the busy state.
-    EXPECT_EQ(access->Scene()->sceneRect(), QRectF(0, 0, 96, 64));
-    EXPECT_FALSE(access->Loader()->isVisible());
+    EXPECT_EQ(access->scene()->sceneRect(), QRectF(0, 0, 96, 64));
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(access->Ui().graphicsView->isEnabled());
-    EXPECT_TRUE(access->Ui().cameraOptionsButton->isEnabled());
-    EXPECT_EQ(access->ImageWidth(), 96);
-    EXPECT_EQ(access->ImageHeight(), 64);
-    EXPECT_EQ(access->Ui().cameraNameLabel->text(), "ORBENO 1800-60m-SN-DEV_A(DEV_A)");
-    EXPECT_TRUE(access->DpcSupported());
+    EXPECT_TRUE(access->ui().graphicsView->isEnabled());
+    EXPECT_TRUE(access->ui().cameraOptionsButton->isEnabled());
+    EXPECT_EQ(access->imageWidth(), 96);
+    EXPECT_EQ(access->imageHeight(), 64);
+    EXPECT_EQ(access->ui().cameraNameLabel->text(), "ORBENO 1800-60m-SN-DEV_A(DEV_A)");
+    EXPECT_TRUE(access->dpcSupported());
     EXPECT_TRUE(CorrectionButton("addPixelButton")->isEnabled());
     EXPECT_TRUE(CorrectionButton("uploadToCameraButton")->isEnabled());
     EXPECT_FALSE(CorrectionButton("clearListButton")->isEnabled());
-    EXPECT_FALSE(access->SupportedDefectCodes().empty());
+    EXPECT_FALSE(access->supportedDefectCodes().empty());
 
     // From the second frame on the image is drawn.
     ASSERT_TRUE(WaitForShownFrames(2));
-    const QPixmap shown = access->PixmapItem()->pixmap();
+    const QPixmap shown = access->pixmapItem()->pixmap();
     EXPECT_EQ(shown.size(), QSize(96, 64));
-    EXPECT_EQ(access->PixmapItem()->scene(), access->Scene());
+    EXPECT_EQ(access->pixmapItem()->scene(), access->scene());
 
     // Within 500 ms of the first frame the pixel list opens.
-    EXPECT_TRUE(SdkAccessTest::WaitUntil([this] { return access->Ui().pixelListButton->isChecked(); }));
-    EXPECT_FALSE(access->PixelListTimer().isActive());
+    EXPECT_TRUE(SdkAccessTest::WaitUntil([this] { return access->ui().pixelListButton->isChecked(); }));
+    EXPECT_FALSE(access->pixelListTimer().isActive());
     Grab("camera-1-live");
 }
 
@@ -104,24 +104,24 @@ TEST_F(MainWindowCameraTest, ASecondCameraReusesTheWorkerThreadAndItsConnections
     Build();
     Select("DEV_A");
     ASSERT_TRUE(WaitForShownFrames(1));
-    QThread* const thread = access->WorkerThread();
+    QThread* const thread = access->workerThread();
 
     Select("DEV_P");
-    EXPECT_EQ(access->WorkerThread(), thread);
+    EXPECT_EQ(access->workerThread(), thread);
     // Started directly, within the selection.
-    EXPECT_TRUE(access->Controller()->GetIfStreaming());
+    EXPECT_TRUE(access->controller()->GetIfStreaming());
     ASSERT_TRUE(WaitForFirstFrame());
-    EXPECT_EQ(access->Scene()->sceneRect(), QRectF(0, 0, 96, 64));
-    EXPECT_FALSE(access->DpcSupported());
+    EXPECT_EQ(access->scene()->sceneRect(), QRectF(0, 0, 96, 64));
+    EXPECT_FALSE(access->dpcSupported());
     for (const char* name : {"addPixelButton", "exportToFileButton", "uploadToCameraButton", "copyPixelListButton",
                              "pastePixelListButton", "automaticDetectionButton", "clearListButton"})
         EXPECT_FALSE(CorrectionButton(name)->isEnabled()) << name;
 
     // One drawing per notice: the frame connection was not made twice.
-    QSignalSpy notices(access->Controller(), &AsynchronousCameraController::SendPixmapToArea);
-    access->ShownFrameCount() = 0;
+    QSignalSpy notices(access->controller(), &AsynchronousCameraController::SendPixmapToArea);
+    const int shownBefore = access->shownFrameCount();
     ASSERT_TRUE(SdkAccessTest::WaitUntil([&] { return notices.count() >= 5; }));
-    EXPECT_EQ(access->ShownFrameCount(), notices.count());
+    EXPECT_EQ(access->shownFrameCount() - shownBefore, notices.count());
 }
 
 struct FailedStart
@@ -168,17 +168,17 @@ TEST_P(MainWindowFailedStartTest, ShowsTheMessageAndEndsTheBusyState)
     answer.start(50);
     Select("DEV_F", reportedId);
     ASSERT_TRUE(SdkAccessTest::WaitUntil(
-        [&] { return !access->Loader()->isVisible() && !QApplication::activeModalWidget() && !messages.isEmpty(); }));
+        [&] { return !access->loaderDialog()->isVisible() && !QApplication::activeModalWidget() && !messages.isEmpty(); }));
     EXPECT_EQ(messages, QStringList{failure.message});
     Settle();
-    EXPECT_FALSE(access->Loader()->isVisible());
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(access->Ui().cameraListButton->isEnabled());
-    EXPECT_FALSE(access->Ui().cameraOptionsButton->isEnabled());
-    EXPECT_FALSE(access->Ui().pixelListButton->isEnabled());
-    EXPECT_FALSE(access->Ui().importButton->isEnabled());
-    EXPECT_TRUE(access->Ui().cameraNameLabel->text().isEmpty());
-    EXPECT_FALSE(access->CameraStartWatchdog().isActive());
+    EXPECT_TRUE(access->ui().cameraListButton->isEnabled());
+    EXPECT_FALSE(access->ui().cameraOptionsButton->isEnabled());
+    EXPECT_FALSE(access->ui().pixelListButton->isEnabled());
+    EXPECT_FALSE(access->ui().importButton->isEnabled());
+    EXPECT_TRUE(access->ui().cameraNameLabel->text().isEmpty());
+    EXPECT_FALSE(access->cameraStartWatchdog().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,38 +218,38 @@ TEST_F(MainWindowCameraTest, ACameraThatSendsNoFrameEndsTheBusyStateByTheWatchdo
     Build();
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 1000000);
     Select("DEV_A");
-    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->Controller()->GetIfStreaming(); }));
-    ASSERT_TRUE(access->Loader()->isVisible());
-    EXPECT_TRUE(access->CameraStartWatchdog().isActive());
-    EXPECT_FALSE(access->Ui().cameraListButton->isEnabled());
+    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->controller()->GetIfStreaming(); }));
+    ASSERT_TRUE(access->loaderDialog()->isVisible());
+    EXPECT_TRUE(access->cameraStartWatchdog().isActive());
+    EXPECT_FALSE(access->ui().cameraListButton->isEnabled());
 
     // A click on another camera while this one starts is refused.
     Select("DEV_B");
-    EXPECT_EQ(access->CameraId(), "DEV_A");
+    EXPECT_EQ(access->cameraId(), "DEV_A");
 
     ModalDialogHelper dialogs;
     dialogs.clickButton("confirmButton");
     // Ten seconds without a frame.
-    access->CameraStartTicks() = 19;
-    access->CheckCameraStart();
+    access->cameraStartTicks() = 19;
+    access->checkCameraStart();
     ASSERT_EQ(dialogs.handled(), 1);
     EXPECT_EQ(dialogs.shown(0).text("contentLabel"),
               "The camera has not sent an image. Check its settings, or choose another camera.");
-    EXPECT_FALSE(access->Loader()->isVisible());
-    EXPECT_TRUE(access->Ui().cameraListButton->isEnabled());
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+    EXPECT_TRUE(access->ui().cameraListButton->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // A first frame that comes during another workflow's busy state only sizes the scene.
-    access->Loader()->PushBackToList("Another workflow");
+    access->loaderDialog()->PushBackToList("Another workflow");
     window->ApplicationLoaderShow();
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 0);
     ASSERT_TRUE(WaitForFirstFrame());
-    EXPECT_TRUE(access->Loader()->isVisible());
+    EXPECT_TRUE(access->loaderDialog()->isVisible());
     window->ApplicationLoaderClose();
 
     // Then the other camera can be chosen.
     Select("DEV_B");
-    EXPECT_EQ(access->CameraId(), "DEV_B");
+    EXPECT_EQ(access->cameraId(), "DEV_B");
     EXPECT_TRUE(WaitForFirstFrame());
 }
 
@@ -260,39 +260,39 @@ TEST_F(MainWindowCameraTest, TheFirstFrameKeepsTheDefectMarksOfTheView)
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 1000000);
     Select("DEV_A");
     Settle();
-    access->Tree()->addDefectItem(5, 6, 1, 1, 0, 0);
-    access->Tree()->addDefectItem(9, 2, 1, 1, 0, 0);
-    const int itemsBefore = access->Scene()->items().size();
+    access->treeModel()->addDefectItem(5, 6, 1, 1, 0, 0);
+    access->treeModel()->addDefectItem(9, 2, 1, 1, 0, 0);
+    const int itemsBefore = access->scene()->items().size();
     ASSERT_EQ(itemsBefore, 3);
 
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 0);
     ASSERT_TRUE(WaitForFirstFrame());
-    EXPECT_EQ(access->Scene()->items().size(), itemsBefore);
+    EXPECT_EQ(access->scene()->items().size(), itemsBefore);
     // The marks still follow the list (under ASan a deleted mark would be a use after free here).
-    access->Tree()->removeDefectPixel(5, 6);
-    EXPECT_EQ(access->Scene()->items().size(), itemsBefore - 1);
-    access->Tree()->clear();
-    EXPECT_EQ(access->Scene()->items().size(), 1);
+    access->treeModel()->removeDefectPixel(5, 6);
+    EXPECT_EQ(access->scene()->items().size(), itemsBefore - 1);
+    access->treeModel()->clear();
+    EXPECT_EQ(access->scene()->items().size(), 1);
 }
 
 TEST_F(MainWindowCameraTest, ANoticeWithoutAnImageIsSkipped)
 {
     Build();
-    const QRectF sceneRect = access->Scene()->sceneRect();
+    const QRectF sceneRect = access->scene()->sceneRect();
     window->SetImageFromCamera();
-    EXPECT_FALSE(access->FirstFrameShown());
-    EXPECT_EQ(access->Scene()->sceneRect(), sceneRect);
-    access->FirstFrameShown() = true;
+    EXPECT_FALSE(access->firstFrameShown());
+    EXPECT_EQ(access->scene()->sceneRect(), sceneRect);
+    access->firstFrameShown() = true;
     window->SetImageFromCamera();
-    EXPECT_EQ(access->ShownFrameCount(), 0);
-    EXPECT_TRUE(access->PixmapItem()->pixmap().isNull());
+    EXPECT_EQ(access->shownFrameCount(), 0);
+    EXPECT_TRUE(access->pixmapItem()->pixmap().isNull());
 }
 
 TEST_F(MainWindowCameraTest, PlayAndPause)
 {
     AddCamera(MakeDpcCamera("DEV_A"));
     Build();
-    QAbstractButton* playPause = access->Bottom()->ui.playPauseButton;
+    QAbstractButton* playPause = access->bottomPanel()->ui.playPauseButton;
 
     {
         ModalDialogHelper dialogs;
@@ -309,26 +309,26 @@ TEST_F(MainWindowCameraTest, PlayAndPause)
     EXPECT_TRUE(playPause->isChecked());
 
     QTest::mouseClick(playPause, Qt::LeftButton);
-    EXPECT_FALSE(access->Controller()->GetIfStreaming());
+    EXPECT_FALSE(access->controller()->GetIfStreaming());
     window->CheckIfStreaming();
     EXPECT_FALSE(playPause->isChecked());
     QTest::mouseClick(playPause, Qt::LeftButton);
-    EXPECT_TRUE(access->Controller()->GetIfStreaming());
+    EXPECT_TRUE(access->controller()->GetIfStreaming());
 
     // The P key toggles once however often it repeats within the latch.
     for (int repeat = 0; repeat < 5; ++repeat)
         QTest::keyClick(window.get(), Qt::Key_P);
-    EXPECT_FALSE(access->Controller()->GetIfStreaming());
-    EXPECT_TRUE(access->PlayPauseKeyLatched());
-    EXPECT_TRUE(access->PlayPauseKeyTimer().isActive());
+    EXPECT_FALSE(access->controller()->GetIfStreaming());
+    EXPECT_TRUE(access->playPauseKeyLatched());
+    EXPECT_TRUE(access->playPauseKeyTimer().isActive());
     window->PlayPauseShortcutController();
-    EXPECT_FALSE(access->PlayPauseKeyTimer().isActive());
+    EXPECT_FALSE(access->playPauseKeyTimer().isActive());
     QTest::keyClick(window.get(), Qt::Key_P);
-    EXPECT_TRUE(access->Controller()->GetIfStreaming());
+    EXPECT_TRUE(access->controller()->GetIfStreaming());
 
     // The button follows the stream without reporting a click.
     QSignalSpy clicks(playPause, &QAbstractButton::clicked);
-    access->Controller()->StartStopAcquisition();
+    access->controller()->StartStopAcquisition();
     window->CheckIfStreaming();
     EXPECT_FALSE(playPause->isChecked());
     EXPECT_EQ(clicks.count(), 0);
@@ -340,8 +340,8 @@ TEST_F(MainWindowCameraTest, UnpluggingTheStreamingCameraReportsTheLostConnectio
     Build();
     Select("DEV_A");
     ASSERT_TRUE(WaitForShownFrames(1));
-    access->Tree()->addDefectItem(3, 3, 1, 1, 0, 0);
-    ASSERT_FALSE(access->Ui().cameraListButton->isChecked());
+    access->treeModel()->addDefectItem(3, 3, 1, 1, 0, 0);
+    ASSERT_FALSE(access->ui().cameraListButton->isChecked());
 
     ModalDialogHelper dialogs;
     dialogs.clickButton("confirmButton");
@@ -351,12 +351,12 @@ TEST_F(MainWindowCameraTest, UnpluggingTheStreamingCameraReportsTheLostConnectio
     EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Camera has been disconnected");
     Settle();
 
-    EXPECT_TRUE(access->CameraListPanel()->isVisible());
-    EXPECT_EQ(access->Ui().labelCameras->styleSheet(), "color: white; background:none; ");
-    EXPECT_TRUE(access->Tree()->isEmpty());
-    EXPECT_FALSE(access->CorrectionPanel()->isVisible());
-    EXPECT_FALSE(access->Ui().cameraOptionsButton->isEnabled());
-    EXPECT_FALSE(access->CameraOpened());
+    EXPECT_TRUE(access->leftPanel()->isVisible());
+    EXPECT_EQ(access->ui().labelCameras->styleSheet(), "color: white; background:none; ");
+    EXPECT_TRUE(access->treeModel()->isEmpty());
+    EXPECT_FALSE(access->rightPanel()->isVisible());
+    EXPECT_FALSE(access->ui().cameraOptionsButton->isEnabled());
+    EXPECT_FALSE(access->cameraOpened());
 
     ModalDialogHelper noCamera;
     noCamera.clickButton("confirmButton");
@@ -390,17 +390,17 @@ TEST_F(MainWindowCameraTest, TheCameraListButtonShowsAndHidesThePanel)
 {
     AddCamera(MakeDpcCamera("DEV_A"));
     Build();
-    EXPECT_TRUE(access->CameraListPanel()->isVisible());
-    access->Ui().cameraListButton->setChecked(false);
-    EXPECT_FALSE(access->CameraListPanel()->isVisible());
-    EXPECT_EQ(access->Ui().labelCameras->styleSheet(), "color: #dbdbdb; background:none; ");
-    access->Ui().cameraListButton->setChecked(true);
-    EXPECT_TRUE(access->CameraListPanel()->isVisible());
+    EXPECT_TRUE(access->leftPanel()->isVisible());
+    access->ui().cameraListButton->setChecked(false);
+    EXPECT_FALSE(access->leftPanel()->isVisible());
+    EXPECT_EQ(access->ui().labelCameras->styleSheet(), "color: #dbdbdb; background:none; ");
+    access->ui().cameraListButton->setChecked(true);
+    EXPECT_TRUE(access->leftPanel()->isVisible());
 
     // A camera plugged in after the start is listed after a refresh.
     AddCamera(MakePlainCamera("DEV_LATE"));
     Settle();
-    QTest::mouseClick(access->CameraListPanel()->findChild<QAbstractButton*>("refreshLishButton"), Qt::LeftButton);
+    QTest::mouseClick(access->leftPanel()->findChild<QAbstractButton*>("refreshLishButton"), Qt::LeftButton);
     Settle();
     EXPECT_GE(RowOf("DEV_LATE"), 0);
 }

@@ -1,4 +1,4 @@
-#include "MainWindowTestSupport.h"
+#include "MainWindowLiveTestSupport.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using MainWindowTest::MainWindowFixture;
+using MainWindowLive::LiveWindowFixture;
 
 // A colour camera with defect pixel correction: Bayer RG 8 (current) and Mono 8.
 LmrApi::Virtual::CameraProfile MakeColourCamera(const std::string& id)
@@ -29,7 +29,7 @@ LmrApi::Virtual::CameraProfile MakeColourCamera(const std::string& id)
     return LmrApi::Virtual::MakeCamera(settings);
 }
 
-class MainWindowSettingsTest : public MainWindowFixture
+class MainWindowSettingsTest : public LiveWindowFixture
 {
 protected:
     void StartCamera(bool withFrames = true)
@@ -42,10 +42,10 @@ protected:
         if (withFrames)
             ASSERT_TRUE(WaitForShownFrames(1));
         else
-            ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->Controller()->GetIfStreaming(); }));
+            ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->controller()->GetIfStreaming(); }));
     }
 
-    Ui_CameraOptionsPanel& Panel() { return access->OptionPanel()->ui; }
+    Ui_CameraOptionsPanel& Panel() { return access->optionPanel()->ui; }
 
     static int Writes(const std::string& feature)
     {
@@ -79,35 +79,35 @@ protected:
 TEST_F(MainWindowSettingsTest, TheSettingsAreReadOncePerCamera)
 {
     StartCamera();
-    QSignalSpy sliders(access->Controller(), &AsynchronousCameraController::SendSlidersValues);
-    access->Ui().cameraOptionsButton->setChecked(true);
-    EXPECT_TRUE(access->OptionPanel()->isVisible());
-    EXPECT_EQ(access->Ui().labelOptions->styleSheet(), "color:white; background:none;");
-    EXPECT_TRUE(access->CameraSettingsRead());
-    EXPECT_FALSE(access->Loader()->isVisible());
+    QSignalSpy sliders(access->controller(), &AsynchronousCameraController::SendSlidersValues);
+    access->ui().cameraOptionsButton->setChecked(true);
+    EXPECT_TRUE(access->optionPanel()->isVisible());
+    EXPECT_EQ(access->ui().labelOptions->styleSheet(), "color:white; background:none;");
+    EXPECT_TRUE(access->cameraSettingsRead());
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
     const int firstRead = sliders.count();
     EXPECT_GE(firstRead, 4);
     Grab("settings-panel-open");
 
-    access->Ui().cameraOptionsButton->setChecked(false);
-    EXPECT_FALSE(access->OptionPanel()->isVisible());
-    EXPECT_EQ(access->Ui().labelOptions->styleSheet(), "color: #dbdbdb; background:none;");
-    access->Ui().cameraOptionsButton->setChecked(true);
+    access->ui().cameraOptionsButton->setChecked(false);
+    EXPECT_FALSE(access->optionPanel()->isVisible());
+    EXPECT_EQ(access->ui().labelOptions->styleSheet(), "color: #dbdbdb; background:none;");
+    access->ui().cameraOptionsButton->setChecked(true);
     EXPECT_EQ(sliders.count(), firstRead);
 
     // Choosing the camera again reads them again at the next opening.
-    access->Ui().cameraOptionsButton->setChecked(false);
+    access->ui().cameraOptionsButton->setChecked(false);
     Select("DEV_C");
     ASSERT_TRUE(WaitForFirstFrame());
-    EXPECT_FALSE(access->CameraSettingsRead());
-    access->Ui().cameraOptionsButton->setChecked(true);
+    EXPECT_FALSE(access->cameraSettingsRead());
+    access->ui().cameraOptionsButton->setChecked(true);
     EXPECT_EQ(sliders.count(), 2 * firstRead);
 }
 
 TEST_F(MainWindowSettingsTest, RestoreAsksFirstAndPutsBackTheValuesRead)
 {
     StartCamera();
-    access->Ui().cameraOptionsButton->setChecked(true);
+    access->ui().cameraOptionsButton->setChecked(true);
     const double gainRead = Number("Gain");
     ASSERT_NE(gainRead, 7.5);
     LmrApi::FeaturePtr gain;
@@ -118,13 +118,13 @@ TEST_F(MainWindowSettingsTest, RestoreAsksFirstAndPutsBackTheValuesRead)
     bool progressShown = true;
     {
         ModalDialogHelper dialogs;
-        dialogs.clickButton("cancelButton", [&](QWidget*) { progressShown = access->Loader()->isVisible(); });
+        dialogs.clickButton("cancelButton", [&](QWidget*) { progressShown = access->loaderDialog()->isVisible(); });
         QTest::mouseClick(Panel().restoreDefaultButton, Qt::LeftButton);
         ASSERT_EQ(dialogs.handled(), 1);
         EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nReset camera settings");
     }
     EXPECT_FALSE(progressShown);
-    EXPECT_FALSE(access->Loader()->isVisible());
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
     EXPECT_EQ(Writes("Gain"), 0);
     EXPECT_DOUBLE_EQ(Number("Gain"), 7.5);
 
@@ -133,7 +133,7 @@ TEST_F(MainWindowSettingsTest, RestoreAsksFirstAndPutsBackTheValuesRead)
     QTest::mouseClick(Panel().restoreDefaultButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.handled(), 1);
     EXPECT_DOUBLE_EQ(Number("Gain"), gainRead);
-    EXPECT_FALSE(access->Loader()->isVisible());
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -144,9 +144,9 @@ TEST_F(MainWindowSettingsTest, APixelFormatChoiceCountsOnlyAfterTheFirstFrame)
     ModalDialogHelper watchdog;
     watchdog.clickButton("confirmButton");
     // Ten seconds without a frame.
-    access->CameraStartTicks() = 19;
-    access->CheckCameraStart();
-    access->Ui().cameraOptionsButton->setChecked(true);
+    access->cameraStartTicks() = 19;
+    access->checkCameraStart();
+    access->ui().cameraOptionsButton->setChecked(true);
     QComboBox* formats = Panel().pixelFormatComboBox;
     ASSERT_EQ(formats->currentText(), "BayerRG8");
     const int mono = formats->findText("Mono8");
@@ -168,7 +168,7 @@ TEST_F(MainWindowSettingsTest, APixelFormatChoiceCountsOnlyAfterTheFirstFrame)
 TEST_F(MainWindowSettingsTest, AutomaticModeRowsAreExclusiveAndFollowTheCamera)
 {
     StartCamera();
-    access->Ui().cameraOptionsButton->setChecked(true);
+    access->ui().cameraOptionsButton->setChecked(true);
     window->SetAutoGainButtons(-1);
     EXPECT_FALSE(Panel().autoGainWidget->isEnabled());
     EXPECT_FALSE(Panel().offAutoGain->isChecked() || Panel().onceAutoGain->isChecked() ||
@@ -206,25 +206,25 @@ TEST_F(MainWindowSettingsTest, TheDebayeringSwitch)
     // Before the first frame a click changes nothing, not even the box.
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(access->Controller()->GetIfDebayering());
+    EXPECT_TRUE(access->controller()->GetIfDebayering());
 
     LmrApi::Virtual::InjectIncompleteFrames("DEV_C", 0);
     ASSERT_TRUE(WaitForFirstFrame());
     box->setEnabled(true);
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_TRUE(box->isChecked());
-    EXPECT_FALSE(access->Controller()->GetIfDebayering());
+    EXPECT_FALSE(access->controller()->GetIfDebayering());
     EXPECT_EQ(box->toolTip(), "On");
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(access->Controller()->GetIfDebayering());
+    EXPECT_TRUE(access->controller()->GetIfDebayering());
     EXPECT_EQ(box->toolTip(), "Off");
 
     // A format that cannot be debayered switches it back on.
     QTest::mouseClick(box, Qt::LeftButton);
     window->DebayeringDefaultState();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(access->Controller()->GetIfDebayering());
+    EXPECT_TRUE(access->controller()->GetIfDebayering());
 }
 
 } // namespace

@@ -1,104 +1,14 @@
-#include "Source/AsynchronousCameraController.h"
-#include "Source/AutomaticDetectorDialog.h"
-#include "Source/BottomPanel.h"
-#include "Source/CameraOptionPanel.h"
-#include "Source/CamerasInfo.h"
-#include "Source/CamerasList.h"
-#include "Source/CustomListView.h"
-#include "Source/KeyEnterReceiver.h"
-#include "Source/LeftPanel.h"
-#include "Source/MainWindow.h"
-#include "Source/OnboardDialog.h"
-#include "Source/OverviewPanel.h"
-#include "Source/RightPanel.h"
-#include "Source/Tarvello.h"
-#include "Source/TreeModel.h"
+#include "MainWindowTestSupport.h"
 
-#include "tests/support/ModalDialogHelper.h"
-#include "tests/support/TemporaryStateFolder.h"
+#include "Source/ButtonWithShadow.h"
+#include "Source/CheckBoxWithShadow.h"
 
-#include <LmrApi/LmrSystem.h>
-#include <LmrApi/Virtual/TestControl.h>
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QLabel>
 #include <QMetaMethod>
-#include <QSettings>
-#include <QSizeGrip>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QThread>
-#include <QTranslator>
-#include <QTreeView>
-
-#include <gtest/gtest.h>
-
-#include "QStringPrinter.h"
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
-
-// Reads the window's private state for the tests.
-class MainWindowTestAccess
-{
-public:
-    explicit MainWindowTestAccess(MainWindow& window) : w(window) {}
-
-    Ui_MainWindowClass& ui() { return w.ui; }
-    AsynchronousCameraController* controller() { return w.controller; }
-    KeyEnterReceiver* keyReceiver() { return w.keyReceiver; }
-    QTranslator* translator() { return w.translator; }
-    TreeModel* treeModel() { return w.treeModel; }
-    RightPanel* rightPanel() { return w.rightPanel; }
-    CameraOptionPanel* optionPanel() { return w.optionPanel; }
-    OverviewPanel* overviewPanel() { return w.overviewPanel; }
-    LeftPanel* leftPanel() { return w.leftPanel; }
-    BottomPanel* bottomPanel() { return w.bottomPanel; }
-    CustomListView* cameraListView() { return w.cameraListView; }
-    OnboardDialog* tour() { return w.tour; }
-    QSizeGrip* sizeGrip() { return w.sizeGrip; }
-    QWidget& overlay() { return w.overlay; }
-    QThread* workerThread() { return w.workerThread; }
-    const QString& sdkVersion() const { return w.sdkVersion; }
-    bool tutorialFinished() const { return w.tutorialFinished; }
-    bool automaticDetectionEnabled() const { return w.automaticDetectionEnabled; }
-    bool dpcSupported() const { return w.dpcSupported; }
-    bool automaticOverview() const { return w.automaticOverview; }
-    bool cameraOpened() const { return w.cameraOpened; }
-    int cameraIndex() const { return w.cameraIndex; }
-    int shownFrameCount() const { return w.shownFrameCount; }
-    int cursorMode() const { return w.cursorMode; }
-    std::vector<QTimer*> timers()
-    {
-        return {&w.streamCheckTimer, &w.playPauseKeyTimer, &w.pixelListTimer, &w.exposureCheckTimer};
-    }
-    QTimer& streamCheckTimer() { return w.streamCheckTimer; }
-
-private:
-    MainWindow& w;
-};
+#include <QPushButton>
 
 namespace {
 
-// Every "QObject::connect" warning of the running test: a misspelt signature or a null end of a connection.
-QStringList connectWarnings;
-QtMessageHandler previousHandler = nullptr;
-
-void FailOnConnectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("QObject::connect")))
-        connectWarnings << message;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
+using MainWindowTestSupport::connectWarnings;
 
 // QObject::receivers is protected; a pointer to the inherited member reaches it on any object.
 struct ReceiverAccess : QObject
@@ -148,67 +58,10 @@ std::vector<std::string> SdkCallsOfInterest()
 }
 
 } // namespace
-
-// A window on the default virtual cameras, in a fresh working folder (Tarvello.ini, Tarvello.cache) and a
-// fresh camera state folder.
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public MainWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        LmrApi::Virtual::Reset();
-        LmrApi::Virtual::SetDefaultCamerasEnabled(true);
-        ASSERT_TRUE(workingFolder.isValid());
-        previousFolder = QDir::currentPath();
-        QDir::setCurrent(workingFolder.path());
-        connectWarnings.clear();
-        previousHandler = qInstallMessageHandler(FailOnConnectWarnings);
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        qInstallMessageHandler(previousHandler);
-        EXPECT_TRUE(connectWarnings.isEmpty()) << connectWarnings.join('\n').toStdString();
-        QDir::setCurrent(previousFolder);
-        LmrApi::Virtual::Reset();
-    }
-
-    void WriteSettings(bool tutorialFinished, bool automaticDetection)
-    {
-        QSettings settings(workingFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
-        settings.setValue("info/TutorialFinished", tutorialFinished);
-        settings.setValue("info/AutomaticDetection", automaticDetection);
-    }
-
-    MainWindow& MakeWindow()
-    {
-        window = std::make_unique<MainWindow>();
-        access = std::make_unique<MainWindowTestAccess>(*window);
-        return *window;
-    }
-
-    MainWindow& ShowWindow()
-    {
-        MakeWindow().show();
-        window->SetProperSizes();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return *window;
-    }
-
-    void SaveGrab(const QString& name)
-    {
-        const QByteArray folder = qgetenv("TARVELLO_GRAB_DIR");
-        if (!folder.isEmpty())
-            window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-    }
-
-    QTemporaryDir workingFolder;
-    QString previousFolder;
-    TestSupport::TemporaryStateFolder stateFolder;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<MainWindowTestAccess> access;
 };
+
 
 namespace {
 
@@ -340,6 +193,40 @@ TEST_F(MainWindowTest, InitialStateAfterShowOnTheDefaultCameras)
     // The German translation is loaded but not installed.
     EXPECT_FALSE(access->translator()->isEmpty());
     EXPECT_EQ(QString("Cameras"), QCoreApplication::translate("MainWindow", "Cameras"));
+}
+
+TEST_F(MainWindowTest, TheFormShowsItsDarkStyle)
+{
+    WriteSettings(true, true);
+    MainWindow& w = ShowWindow();
+    Ui_MainWindowClass& ui = access->ui();
+    const QImage image = w.grab().toImage();
+    // A point inside the widget, clear of its centred picture.
+    const auto colourAt = [&](QWidget* widget) {
+        return image.pixelColor(widget->mapTo(&w, QPoint(4, widget->height() / 2)));
+    };
+
+    EXPECT_EQ(QColor("#39393b"), colourAt(ui.cameraNameLabel));
+    EXPECT_EQ(QColor("#a4a8ac"), colourAt(ui.cameraListButton));  // checked
+    EXPECT_EQ(QColor("#7d8185"), colourAt(ui.mouseGrabButton));
+    EXPECT_EQ(QColor("#7d8185"), colourAt(ui.supportButton));
+    EXPECT_EQ(QColor(19, 20, 21), colourAt(ui.graphicsView));
+    // Disabled tools are faded towards the tool bar behind them.
+    for (QWidget* tool : {static_cast<QWidget*>(ui.importButton), static_cast<QWidget*>(ui.pixelListButton),
+                          static_cast<QWidget*>(ui.cameraOptionsButton)})
+        EXPECT_LT(colourAt(tool).lightness(), QColor("#7d8185").lightness() - 30) << tool->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, SharedConstants)
+{
+    EXPECT_EQ("2.2.0.259137b", Tarvello::VersionString);
+    EXPECT_EQ("[No Set]", Tarvello::NoSetName);
+    EXPECT_EQ(QString("[Empty Set]"), EMPTY_SET_NAME);
+    EXPECT_EQ(QString("None"), ACTIVE_SET_NONE_TEXT);
+    EXPECT_EQ(40, Tarvello::tresholdDefault);
+    EXPECT_EQ(-1, Tarvello::outOfScope);
+    EXPECT_EQ("\xC2\xB0", QRV::DPC::QuorralPro::DEGREESIGN);
+    EXPECT_EQ("\xC2\xB5", QRV::DPC::QuorralPro::MICROSIGN);
 }
 
 TEST_F(MainWindowTest, MakesAllItsConnectionsWithoutAWarning)
@@ -527,4 +414,39 @@ TEST_F(MainWindowTest, AFailingVersionQueryLeavesTheVersionEmpty)
     ShowWindow();
     EXPECT_TRUE(access->sdkVersion().isEmpty());
     EXPECT_EQ(6, access->cameraListView()->model()->rowCount());
+}
+
+TEST(MainWindowForm, AloneShowsTheBarsAndTheViewBetweenTwoEmptyContainers)
+{
+    QMainWindow window;
+    Ui_MainWindowClass ui;
+    ui.setupUi(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_EQ(QString("MainWindowClass"), window.objectName());
+    EXPECT_EQ(QSize(1254, 766), window.size());
+    EXPECT_EQ(0, ui.widget_2->width());
+    EXPECT_EQ(0, ui.widget_3->width());
+    EXPECT_GT(ui.graphicsView->width(), 1000);
+    EXPECT_EQ(7, ui.widget->findChildren<CheckBoxWithShadow*>().size());
+    EXPECT_EQ(1, ui.widget->findChildren<ButtonWithShadow*>().size());
+    EXPECT_FALSE(ui.importButton->isCheckable());
+
+    // Two tools have only a minimum size; the others are fixed.
+    for (QWidget* tool : std::vector<QWidget*>{ui.cameraListButton, ui.importButton, ui.mouseRectAddButton,
+                                               ui.mouseGrabButton, ui.mouseRubber, ui.pixelListButton})
+    {
+        EXPECT_EQ(QSize(48, 32), tool->size()) << tool->objectName().toStdString();
+        EXPECT_EQ(QSize(48, 32), tool->maximumSize()) << tool->objectName().toStdString();
+    }
+    for (QWidget* tool : std::vector<QWidget*>{ui.cameraOptionsButton, ui.supportButton})
+    {
+        EXPECT_EQ(QSize(48, 32), tool->minimumSize()) << tool->objectName().toStdString();
+        EXPECT_EQ(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), tool->maximumSize()) << tool->objectName().toStdString();
+    }
+    for (QPushButton* button : {ui.minimizeButton, ui.maximizeButton, ui.exitButton})
+        EXPECT_EQ(QSize(20, 20), button->size()) << button->objectName().toStdString();
+    EXPECT_EQ(QString("Tarvello"), window.windowTitle());
+    EXPECT_EQ(QString("Deutsch"), ui.languageBox->itemText(1));
 }

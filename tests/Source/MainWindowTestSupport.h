@@ -1,187 +1,188 @@
 #ifndef TESTS_SOURCE_MAINWINDOWTESTSUPPORT_H
 #define TESTS_SOURCE_MAINWINDOWTESTSUPPORT_H
 
-#include "MainWindowTestAccess.h"
-#include "QStringPrinter.h"
-#include "SdkAccessTestSupport.h"
-
 #include "Source/AsynchronousCameraController.h"
+#include "Source/AutomaticDetectorDialog.h"
+#include "Source/BottomPanel.h"
+#include "Source/CameraOptionPanel.h"
+#include "Source/CamerasInfo.h"
 #include "Source/CamerasList.h"
 #include "Source/CustomListView.h"
+#include "Source/KeyEnterReceiver.h"
+#include "Source/LeftPanel.h"
+#include "Source/MainWindow.h"
+#include "Source/OnboardDialog.h"
+#include "Source/OverviewPanel.h"
+#include "Source/RightPanel.h"
+#include "Source/Tarvello.h"
+#include "Source/TreeModel.h"
 
-#include <LmrApi/Virtual/CameraSettings.h>
+#include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
 
+#include "tests/support/ModalDialogHelper.h"
+#include "tests/support/TemporaryStateFolder.h"
+
+#include <LmrApi/LmrSystem.h>
+#include <LmrApi/Virtual/TestControl.h>
+
+#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPointer>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QSizeGrip>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
+#include <QThread>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include "QStringPrinter.h"
+
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
-namespace MainWindowTest {
-
-// A small camera of a family with defect pixel correction, streaming at its usual 30 frames per second.
-inline LmrApi::Virtual::CameraProfile MakeDpcCamera(const std::string& id, std::uint32_t width = 64,
-                                                    std::uint32_t height = 64)
-{
-    LmrApi::Virtual::CameraSettings settings;
-    settings.kind = LmrApi::Virtual::CameraKind::Orbeno;
-    settings.id = id;
-    settings.model = "ORBENO 1800-60m";
-    settings.serialNumber = "SN-" + id;
-    settings.width = width;
-    settings.height = height;
-    return LmrApi::Virtual::MakeCamera(settings);
-}
-
-// A camera of a family without defect pixel correction.
-inline LmrApi::Virtual::CameraProfile MakePlainCamera(const std::string& id)
-{
-    LmrApi::Virtual::CameraSettings settings;
-    settings.kind = LmrApi::Virtual::CameraKind::Plain;
-    settings.id = id;
-    settings.model = "PLAIN 100";
-    settings.serialNumber = "SN-" + id;
-    settings.family = "Plainfield";
-    settings.width = 96;
-    settings.height = 64;
-    return LmrApi::Virtual::MakeCamera(settings);
-}
-
-// Rejects a modal dialog that no step of a test answered, so that a fault fails the test instead of hanging it.
-class StrayDialogGuard : public QObject
+// Reads the window's private state for the tests.
+class MainWindowTestAccess
 {
 public:
-    explicit StrayDialogGuard(int limitMs = 8000) : limitMs(limitMs)
+    explicit MainWindowTestAccess(MainWindow& window) : w(window) {}
+
+    Ui_MainWindowClass& ui() { return w.ui; }
+    AsynchronousCameraController* controller() { return w.controller; }
+    KeyEnterReceiver* keyReceiver() { return w.keyReceiver; }
+    QTranslator* translator() { return w.translator; }
+    TreeModel* treeModel() { return w.treeModel; }
+    RightPanel* rightPanel() { return w.rightPanel; }
+    CameraOptionPanel* optionPanel() { return w.optionPanel; }
+    OverviewPanel* overviewPanel() { return w.overviewPanel; }
+    LeftPanel* leftPanel() { return w.leftPanel; }
+    BottomPanel* bottomPanel() { return w.bottomPanel; }
+    CustomListView* cameraListView() { return w.cameraListView; }
+    OnboardDialog* tour() { return w.tour; }
+    QSizeGrip* sizeGrip() { return w.sizeGrip; }
+    QWidget& overlay() { return w.overlay; }
+    QThread* workerThread() { return w.workerThread; }
+    const QString& sdkVersion() const { return w.sdkVersion; }
+    bool tutorialFinished() const { return w.tutorialFinished; }
+    bool automaticDetectionEnabled() const { return w.automaticDetectionEnabled; }
+    bool dpcSupported() const { return w.dpcSupported; }
+    bool automaticOverview() const { return w.automaticOverview; }
+    bool cameraOpened() const { return w.cameraOpened; }
+    int cameraIndex() const { return w.cameraIndex; }
+    int shownFrameCount() const { return w.shownFrameCount; }
+    int cursorMode() const { return w.cursorMode; }
+    std::vector<QTimer*> timers()
     {
-        connect(&timer, &QTimer::timeout, this, [this] { Check(); });
-        timer.start(100);
+        return {&w.streamCheckTimer, &w.playPauseKeyTimer, &w.pixelListTimer, &w.exposureCheckTimer};
     }
+    QTimer& streamCheckTimer() { return w.streamCheckTimer; }
+
+    // Camera, view and settings workflows.
+    LoaderDialog* loaderDialog() { return w.loaderDialog; }
+    QGraphicsScene* scene() { return w.scene; }
+    QGraphicsPixmapItem* pixmapItem() { return w.pixmapItem; }
+    QTimer& playPauseKeyTimer() { return w.playPauseKeyTimer; }
+    QTimer& pixelListTimer() { return w.pixelListTimer; }
+    QTimer& cameraStartWatchdog() { return w.cameraStartWatchdog; }
+    int& cameraStartTicks() { return w.cameraStartTicks; }
+    void checkCameraStart() { w.CheckCameraStart(); }
+    bool& firstFrameShown() { return w.firstFrameShown; }
+    bool cameraSettingsRead() const { return w.cameraSettingsRead; }
+    bool playPauseKeyLatched() const { return w.playPauseKeyLatched; }
+    const QString& cameraId() const { return w.cameraId; }
+    int imageWidth() const { return w.imageWidth; }
+    int imageHeight() const { return w.imageHeight; }
+    const std::vector<int>& supportedDefectCodes() const { return w.supportedDefectCodes; }
 
 private:
-    void Check()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != current)
-        {
-            current = modal;
-            shownFor.restart();
-            return;
-        }
-        if (!current || shownFor.elapsed() < limitMs)
-            return;
-        ADD_FAILURE() << "A modal dialog nobody answered: " << current->metaObject()->className() << " "
-                      << current->windowTitle().toStdString();
-        if (auto* dialog = qobject_cast<QDialog*>(current.data()))
-            dialog->reject();
-        else
-            current->close();
-    }
-
-    int limitMs;
-    QTimer timer;
-    QPointer<QWidget> current;
-    QElapsedTimer shownFor;
+    MainWindow& w;
 };
 
-// The real main window over the virtual SDK: fresh camera state and working folders, the test's own cameras
-// (added before the window starts the SDK), the window shown offscreen.
-class MainWindowFixture : public SdkAccessTest::VirtualSdkTest
+namespace MainWindowTestSupport {
+
+// Every "QObject::connect" warning of the running test: a misspelt signature or a null end of a connection.
+inline QStringList connectWarnings;
+inline QtMessageHandler previousHandler = nullptr;
+
+inline void FailOnConnectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("QObject::connect")))
+        connectWarnings << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace MainWindowTestSupport
+
+// A window on the default virtual cameras, in a fresh working folder (Tarvello.ini, Tarvello.cache) and a
+// fresh camera state folder. Every case fails on a "QObject::connect" warning.
+class MainWindowFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        SdkAccessTest::VirtualSdkTest::SetUp();
-        ASSERT_TRUE(workFolder.isValid());
+        LmrApi::Virtual::Reset();
+        LmrApi::Virtual::SetDefaultCamerasEnabled(true);
+        ASSERT_TRUE(workingFolder.isValid());
         previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(workFolder.path()));
+        QDir::setCurrent(workingFolder.path());
+        MainWindowTestSupport::connectWarnings.clear();
+        MainWindowTestSupport::previousHandler = qInstallMessageHandler(MainWindowTestSupport::FailOnConnectWarnings);
     }
 
     void TearDown() override
     {
-        access.reset();
         window.reset();
-        QCoreApplication::processEvents();
+        qInstallMessageHandler(MainWindowTestSupport::previousHandler);
+        EXPECT_TRUE(MainWindowTestSupport::connectWarnings.isEmpty()) << MainWindowTestSupport::connectWarnings.join('\n').toStdString();
         QDir::setCurrent(previousFolder);
-        SdkAccessTest::VirtualSdkTest::TearDown();
+        LmrApi::Virtual::Reset();
     }
 
-    static void AddCamera(const LmrApi::Virtual::CameraProfile& profile)
+    void WriteSettings(bool tutorialFinished, bool automaticDetection)
     {
-        ASSERT_EQ(LmrErrorSuccess, LmrApi::Virtual::AddCamera(profile)) << profile.id;
+        QSettings settings(workingFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
+        settings.setValue("info/TutorialFinished", tutorialFinished);
+        settings.setValue("info/AutomaticDetection", automaticDetection);
     }
 
-    void Build()
+    MainWindow& MakeWindow()
     {
         window = std::make_unique<MainWindow>();
-        window->show();
-        window->SetProperSizes();
         access = std::make_unique<MainWindowTestAccess>(*window);
-        Settle();
+        return *window;
     }
 
-    static void Settle()
+    MainWindow& ShowWindow()
     {
-        for (int round = 0; round < 3; ++round)
-        {
-            LmrApi::Virtual::WaitForCallbacks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
+        MakeWindow().show();
+        window->SetProperSizes();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
     }
 
-    int RowOf(const std::string& id)
+    void SaveGrab(const QString& name)
     {
-        int row = 0;
-        for (const CamerasInfo* info : *access->CameraListView()->GetCamerasList()->GetCamerasList())
-        {
-            if (info->id == QString::fromStdString(id))
-                return row;
-            ++row;
-        }
-        return -1;
-    }
-
-    // As the camera list view reports a click on the camera's row.
-    void Select(const std::string& id, const QString& reportedId = QString())
-    {
-        const int row = RowOf(id);
-        ASSERT_GE(row, 0) << id << " is not listed";
-        emit access->CameraListView()->SendCurrentIndex(row, reportedId.isNull() ? QString::fromStdString(id)
-                                                                                 : reportedId);
-    }
-
-    bool WaitForFirstFrame()
-    {
-        return SdkAccessTest::WaitUntil([this] { return access->FirstFrameShown(); });
-    }
-
-    // Waits until the view shows a drawn frame (the second after the start, or later).
-    bool WaitForShownFrames(int count)
-    {
-        return SdkAccessTest::WaitUntil([this, count] { return access->ShownFrameCount() >= count; });
-    }
-
-    // Saves a picture of the window where TARVELLO_GRAB_DIR points, to look at it.
-    void Grab(const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TARVELLO_GRAB_DIR");
+        const QByteArray folder = qgetenv("TARVELLO_GRAB_DIR");
         if (!folder.isEmpty())
-            window->grab().save(QDir(folder).filePath(name + ".png"));
+            window->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
     }
 
-    QTemporaryDir workFolder;
+    QTemporaryDir workingFolder;
     QString previousFolder;
-    StrayDialogGuard strayDialogs;
+    TestSupport::TemporaryStateFolder stateFolder;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MainWindowTestAccess> access;
 };
-
-} // namespace MainWindowTest
 
 #endif

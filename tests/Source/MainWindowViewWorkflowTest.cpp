@@ -1,4 +1,4 @@
-#include "MainWindowTestSupport.h"
+#include "MainWindowLiveTestSupport.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
@@ -13,16 +13,16 @@
 
 namespace {
 
-using MainWindowTest::MainWindowFixture;
-using MainWindowTest::MakeDpcCamera;
+using MainWindowLive::LiveWindowFixture;
+using MainWindowLive::MakeDpcCamera;
 
-class MainWindowViewTest : public MainWindowFixture
+class MainWindowViewTest : public LiveWindowFixture
 {
 protected:
     QAbstractButton* Tool(int mode)
     {
-        QAbstractButton* const tools[] = {access->Ui().mouseGrabButton, access->Ui().mouseRectAddButton,
-                                          access->Ui().mouseRubber};
+        QAbstractButton* const tools[] = {access->ui().mouseGrabButton, access->ui().mouseRectAddButton,
+                                          access->ui().mouseRubber};
         return tools[mode];
     }
 
@@ -58,7 +58,7 @@ TEST_P(MainWindowOverviewSizeTest, TheOverviewIsBoundedByTheImageSize)
 {
     Build();
     window->SetMaximumOverviewSizes(GetParam().imageSize);
-    EXPECT_EQ(access->Overview()->GetMaximumSizes(), GetParam().maximum);
+    EXPECT_EQ(access->overviewPanel()->GetMaximumSizes(), GetParam().maximum);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MainWindowOverviewSizeTest,
@@ -75,54 +75,54 @@ TEST_F(MainWindowViewTest, TheScaleTextCutsTheFraction)
     for (const auto& [scale, text] : cases)
     {
         window->UpdateScaleButton(scale);
-        EXPECT_EQ(access->Bottom()->ui.scaleButton->text(), text) << scale;
+        EXPECT_EQ(access->bottomPanel()->ui.scaleButton->text(), text) << scale;
     }
 }
 
 TEST_F(MainWindowViewTest, TheOverviewFollowsTheZoomUntilTheOperatorHidesIt)
 {
     StartCamera(2048, 1088);
-    EXPECT_EQ(access->Overview()->GetMaximumSizes(), QPoint(409, 217));
+    EXPECT_EQ(access->overviewPanel()->GetMaximumSizes(), QPoint(409, 217));
     // At 100 % the image is larger than the view, so the first frame shows the overview.
-    ASSERT_TRUE(access->Bottom()->ui.overviewButton->isChecked());
-    EXPECT_TRUE(access->Overview()->isVisible());
-    const QRect view = access->Ui().graphicsView->geometry();
-    const QRect overview = access->Overview()->geometry();
+    ASSERT_TRUE(access->bottomPanel()->ui.overviewButton->isChecked());
+    EXPECT_TRUE(access->overviewPanel()->isVisible());
+    const QRect view = access->ui().graphicsView->geometry();
+    const QRect overview = access->overviewPanel()->geometry();
     EXPECT_EQ(overview.right(), view.right() - 15);
     EXPECT_EQ(overview.bottom(), view.bottom() - 15);
     EXPECT_EQ(overview.size(), QSize(409, 217));
     Grab("view-overview-shown");
 
     // Zoomed out until the image fits, the overview goes.
-    for (int step = 0; step < 20 && access->Bottom()->ui.overviewButton->isChecked(); ++step)
-        QTest::mouseClick(access->Bottom()->ui.zoomOutButton, Qt::LeftButton);
-    EXPECT_FALSE(access->Overview()->isVisible());
-    EXPECT_NE(access->Bottom()->ui.scaleButton->text(), " 100 %");
-    QTest::mouseClick(access->Bottom()->ui.scaleButton, Qt::LeftButton);
-    EXPECT_EQ(access->Bottom()->ui.scaleButton->text(), " 100 %");
-    EXPECT_TRUE(access->Overview()->isVisible());
+    for (int step = 0; step < 20 && access->bottomPanel()->ui.overviewButton->isChecked(); ++step)
+        QTest::mouseClick(access->bottomPanel()->ui.zoomOutButton, Qt::LeftButton);
+    EXPECT_FALSE(access->overviewPanel()->isVisible());
+    EXPECT_NE(access->bottomPanel()->ui.scaleButton->text(), " 100 %");
+    QTest::mouseClick(access->bottomPanel()->ui.scaleButton, Qt::LeftButton);
+    EXPECT_EQ(access->bottomPanel()->ui.scaleButton->text(), " 100 %");
+    EXPECT_TRUE(access->overviewPanel()->isVisible());
 
     // Hiding it by hand turns the automatic mode off until the next click.
-    QTest::mouseClick(access->Bottom()->ui.overviewButton, Qt::LeftButton);
-    EXPECT_FALSE(access->Overview()->isVisible());
-    EXPECT_FALSE(access->AutomaticOverview());
-    QTest::mouseClick(access->Bottom()->ui.zoomInButton, Qt::LeftButton);
-    EXPECT_FALSE(access->Overview()->isVisible());
-    QTest::mouseClick(access->Bottom()->ui.overviewButton, Qt::LeftButton);
-    EXPECT_TRUE(access->Overview()->isVisible());
-    EXPECT_TRUE(access->AutomaticOverview());
+    QTest::mouseClick(access->bottomPanel()->ui.overviewButton, Qt::LeftButton);
+    EXPECT_FALSE(access->overviewPanel()->isVisible());
+    EXPECT_FALSE(access->automaticOverview());
+    QTest::mouseClick(access->bottomPanel()->ui.zoomInButton, Qt::LeftButton);
+    EXPECT_FALSE(access->overviewPanel()->isVisible());
+    QTest::mouseClick(access->bottomPanel()->ui.overviewButton, Qt::LeftButton);
+    EXPECT_TRUE(access->overviewPanel()->isVisible());
+    EXPECT_TRUE(access->automaticOverview());
 }
 
 TEST_F(MainWindowViewTest, TheMarkSwitchHidesAndShowsTheDefectMarks)
 {
     StartCamera();
-    access->Tree()->addDefectItem(4, 4, 1, 1, 0, 0);
-    access->Tree()->addDefectItem(8, 9, 1, 1, 0, 0);
-    ASSERT_EQ(access->Scene()->items().size(), 3);
-    access->Bottom()->ui.overlayButton->setChecked(true);
-    EXPECT_EQ(access->Scene()->items().size(), 1);
-    access->Bottom()->ui.overlayButton->setChecked(false);
-    EXPECT_EQ(access->Scene()->items().size(), 3);
+    access->treeModel()->addDefectItem(4, 4, 1, 1, 0, 0);
+    access->treeModel()->addDefectItem(8, 9, 1, 1, 0, 0);
+    ASSERT_EQ(access->scene()->items().size(), 3);
+    access->bottomPanel()->ui.overlayButton->setChecked(true);
+    EXPECT_EQ(access->scene()->items().size(), 1);
+    access->bottomPanel()->ui.overlayButton->setChecked(false);
+    EXPECT_EQ(access->scene()->items().size(), 3);
 }
 
 TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
@@ -137,7 +137,7 @@ TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
     {
         QTest::keyClick(window.get(), step.key);
         EXPECT_EQ(CheckedTools(), std::vector<int>{step.mode}) << step.key;
-        EXPECT_EQ(access->CursorMode(), step.mode);
+        EXPECT_EQ(access->cursorMode(), step.mode);
         EXPECT_FALSE(Tool(step.mode)->isEnabled()) << "the active tool cannot be unchecked";
         for (int other = 0; other < 3; ++other)
         {
@@ -147,9 +147,9 @@ TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
             }
         }
     }
-    EXPECT_EQ(access->Ui().labelSelect->styleSheet(), "color:white; background:none;");
-    EXPECT_EQ(access->Ui().labelGrab->styleSheet(), "color: #dbdbdb; background:none;");
-    EXPECT_EQ(access->Ui().graphicsView->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(access->ui().labelSelect->styleSheet(), "color:white; background:none;");
+    EXPECT_EQ(access->ui().labelGrab->styleSheet(), "color: #dbdbdb; background:none;");
+    EXPECT_EQ(access->ui().graphicsView->cursor().shape(), Qt::CrossCursor);
     Grab("view-select-tool");
 }
 
@@ -157,21 +157,21 @@ TEST_F(MainWindowViewTest, ToolsFollowThePixelEditingPermission)
 {
     StartCamera();
     QTest::keyClick(window.get(), Qt::Key_3);
-    ASSERT_EQ(access->CursorMode(), 2);
+    ASSERT_EQ(access->cursorMode(), 2);
 
     // A set that may not be edited takes the erase tool away at once.
     window->EnableSelectEraseButtons(false);
     EXPECT_EQ(CheckedTools(), std::vector<int>{0});
-    EXPECT_EQ(access->CursorMode(), 0);
+    EXPECT_EQ(access->cursorMode(), 0);
     EXPECT_FALSE(Tool(1)->isEnabled());
     EXPECT_FALSE(Tool(2)->isEnabled());
     QTest::keyClick(window.get(), Qt::Key_1);
     QTest::keyClick(window.get(), Qt::Key_3);
     EXPECT_EQ(CheckedTools(), std::vector<int>{0});
-    EXPECT_EQ(access->Ui().graphicsView->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(access->ui().graphicsView->cursor().shape(), Qt::OpenHandCursor);
 
     // Nor does a busy state give them back.
-    access->Loader()->PushBackToList("Step");
+    access->loaderDialog()->PushBackToList("Step");
     window->ApplicationLoaderShow();
     EXPECT_TRUE(CheckedTools().empty());
     window->ApplicationLoaderClose();
@@ -190,16 +190,16 @@ TEST_F(MainWindowViewTest, ABusyStateUnchecksTheToolsAndKeepsTheViewsTool)
 {
     StartCamera();
     QTest::keyClick(window.get(), Qt::Key_1);
-    access->Loader()->PushBackToList("Step");
+    access->loaderDialog()->PushBackToList("Step");
     window->ApplicationLoaderShow();
-    EXPECT_FALSE(access->Ui().graphicsView->isEnabled());
+    EXPECT_FALSE(access->ui().graphicsView->isEnabled());
     // Keys do not reach the locked tools.
     QTest::keyClick(window.get(), Qt::Key_3);
     EXPECT_TRUE(CheckedTools().empty());
     window->ApplicationLoaderClose();
     EXPECT_TRUE(CheckedTools().empty());
-    EXPECT_EQ(access->CursorMode(), 1);
-    EXPECT_EQ(access->Ui().graphicsView->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(access->cursorMode(), 1);
+    EXPECT_EQ(access->ui().graphicsView->cursor().shape(), Qt::CrossCursor);
     for (int mode = 0; mode < 3; ++mode)
         EXPECT_TRUE(Tool(mode)->isEnabled()) << mode;
 }
@@ -207,27 +207,27 @@ TEST_F(MainWindowViewTest, ABusyStateUnchecksTheToolsAndKeepsTheViewsTool)
 TEST_F(MainWindowViewTest, WindowButtonsAndDialogs)
 {
     Build();
-    QTest::mouseClick(access->Ui().maximizeButton, Qt::LeftButton);
+    QTest::mouseClick(access->ui().maximizeButton, Qt::LeftButton);
     EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
-    QTest::mouseClick(access->Ui().maximizeButton, Qt::LeftButton);
+    QTest::mouseClick(access->ui().maximizeButton, Qt::LeftButton);
     EXPECT_EQ(window->windowState(), Qt::WindowNoState);
 
     // The tour opens and closes with the support button; About closes it and dims the window.
-    access->Ui().supportButton->setChecked(true);
-    EXPECT_TRUE(access->Tour()->isVisible());
+    access->ui().supportButton->setChecked(true);
+    EXPECT_TRUE(access->tour()->isVisible());
     bool overlayShown = false;
     ModalDialogHelper dialogs;
-    dialogs.clickButton("exitButton", [&](QWidget*) { overlayShown = access->Overlay().isVisible(); });
-    QTest::mouseClick(access->Ui().aboutButton, Qt::LeftButton);
+    dialogs.clickButton("exitButton", [&](QWidget*) { overlayShown = access->overlay().isVisible(); });
+    QTest::mouseClick(access->ui().aboutButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.handled(), 1);
     EXPECT_EQ(dialogs.shown(0).className, "AboutDialog");
     EXPECT_TRUE(overlayShown);
-    EXPECT_FALSE(access->Overlay().isVisible());
-    EXPECT_FALSE(access->Tour()->isVisible());
-    EXPECT_FALSE(access->Ui().supportButton->isChecked());
-    EXPECT_EQ(access->Overlay().geometry(), window->geometry());
+    EXPECT_FALSE(access->overlay().isVisible());
+    EXPECT_FALSE(access->tour()->isVisible());
+    EXPECT_FALSE(access->ui().supportButton->isChecked());
+    EXPECT_EQ(access->overlay().geometry(), window->geometry());
 
-    QTest::mouseClick(access->Ui().exitButton, Qt::LeftButton);
+    QTest::mouseClick(access->ui().exitButton, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -236,7 +236,7 @@ TEST_F(MainWindowViewTest, TheBottomBarStaysCentredAfterAResize)
     Build();
     window->resize(1000, 700);
     QCoreApplication::processEvents();
-    const QRect bar = access->Bottom()->geometry();
+    const QRect bar = access->bottomPanel()->geometry();
     EXPECT_EQ(bar.x(), 1000 / 2 - bar.width() / 2);
     EXPECT_EQ(bar.y(), 700 - bar.height() - 15);
 }
