@@ -271,4 +271,35 @@ TEST_F(CorrectionSetWorkflowTest, SetsAreListedOncePerCameraAndNoneSwitchesNothi
     }));
 }
 
+// Restoring asks first; the family's refusal reaches the operator, and without a chosen set it asks for one.
+TEST_F(CorrectionSetWorkflowTest, RestoringASet)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    ChooseSet("User");
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("cancelButton");
+        window->PassRestoringCorrectionSet();
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nReset current correction set to default ");
+    }
+    EXPECT_FALSE(Access().Loader()->isVisible());
+    {
+        MessageRecorder messages;
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        window->PassRestoringCorrectionSet();
+        ASSERT_TRUE(WaitUntil([&] { return !messages.Messages().empty(); }));
+        EXPECT_EQ(messages.Messages().front().title, "Camera info");
+    }
+    Access().CorrectionPanel()->ResetCorrectionSetList();
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton").clickButton("confirmButton");
+        window->PassRestoringCorrectionSet();
+        ASSERT_EQ(dialogs.handled(), 2);
+        EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "Select a correction set");
+    }
+    EXPECT_FALSE(Access().Loader()->isVisible());
+}
+
 }
