@@ -258,8 +258,8 @@ void AutomaticDetectorDialog::OnCloseDetection()
 
 void AutomaticDetectorDialog::mousePressEvent(QMouseEvent* event)
 {
-    const int headerBottom = ui.line_4->mapTo(this, QPoint(0, 0)).y();
-    if (event->pos().y() < headerBottom) {
+    // The header area ends at the separator's place within the frame.
+    if (event->pos().y() < ui.line_4->y()) {
         dragStartX = event->pos().x();
         dragStartY = event->pos().y();
     } else {

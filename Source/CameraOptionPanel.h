@@ -24,6 +24,7 @@ public:
     int GetMaximumAutomaticExposure();
     void SetValuesFromAutomatic(double exposure, double gain);
     void SetStrings();
+    void changeEvent(QEvent* event) override;
 
     Ui_CameraOptionsPanel ui;
 
@@ -51,9 +52,6 @@ public slots:
     void InitTemperatureWidgets(bool active);
     void InitNucWidgets(bool active);
     void ReleaseSetpointButton();
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private slots:
     void OnExposureSliderReleased();

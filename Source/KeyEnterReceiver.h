@@ -15,6 +15,8 @@ public:
     KeyEnterReceiver();
     ~KeyEnterReceiver() override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void SetRubberCursor();
     void SetGrabCursor();
@@ -22,9 +24,6 @@ signals:
     void SetPlayPause();
     void IncreaseZoom();
     void DecreaseZoom();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 #endif

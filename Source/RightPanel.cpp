@@ -1,7 +1,5 @@
 #include "RightPanel.h"
 
-#include "ui_RightPanel.h"
-
 #include "CorrectionListWidget.h"
 #include "CorrectionSetData.h"
 #include "Tarvello.h"
@@ -55,25 +53,25 @@ void fadeWhenDisabled(QAbstractButton* button)
 } // namespace
 
 RightPanel::RightPanel(QWidget* parent, QTreeView* treeView)
-    : QWidget(parent), ui(new Ui_RightPanel), currentSetName(QString::fromStdString(Tarvello::NoSetName)),
+    : QWidget(parent), currentSetName(QString::fromStdString(Tarvello::NoSetName)),
       activeSetName(ACTIVE_SET_NONE_TEXT), treeView(treeView)
 {
-    ui->setupUi(this);
+    ui.setupUi(this);
     SetStrings();
     if (treeView)
     {
-        ui->gridLayout_4->addWidget(treeView);
+        ui.gridLayout_4->addWidget(treeView);
     }
-    ui->labelPixelListCorrectionSet->setText(QString());
-    ui->labelNumberOfDefects->setText(QString());
-    for (QAbstractButton* button : {ui->restoreDefaultSetButton, ui->copyPixelListButton, ui->pastePixelListButton,
-                                    ui->addPixelButton, ui->exportToFileButton, ui->clearListButton})
+    ui.labelPixelListCorrectionSet->setText(QString());
+    ui.labelNumberOfDefects->setText(QString());
+    for (QAbstractButton* button : {ui.restoreDefaultSetButton, ui.copyPixelListButton, ui.pastePixelListButton,
+                                    ui.addPixelButton, ui.exportToFileButton, ui.clearListButton})
     {
         fadeWhenDisabled(button);
     }
 
-    connect(ui->addPixelButton, SIGNAL(clicked()), this, SLOT(OnAddPixelButtonClick()));
-    for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+    connect(ui.addPixelButton, SIGNAL(clicked()), this, SLOT(OnAddPixelButtonClick()));
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
         connect(group, SIGNAL(comboBoxClicked(int)), this, SLOT(OnComboBoxActivated(int)));
         connect(group, SIGNAL(dpcEnableClicked(int)), this, SLOT(OnDpcOnOffButtonClick(int)));
@@ -94,14 +92,16 @@ QList<CorrectionSetData*>* RightPanel::GetCorrectionSetList()
 void RightPanel::SetCorrectionSets()
 {
     // Filling starts from empty groups, so a repeated call never lists a record twice.
-    ui->presetWidget->Clear();
-    ui->userWidget->Clear();
+    ui.presetWidget->Clear();
+    ui.userWidget->Clear();
     CorrectionListWidget* activeGroup = distributeRecords();
-    for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
         if (group->GetCorrectionSets().isEmpty())
         {
             group->EnableButtons(false);
+            group->GetDefaultSetButton()->setToolTip(tr("This Correction Set cannot be set to default"));
+            group->GetDpcEnableButton()->setToolTip(tr("This Correction Set cannot be enabled"));
         }
         else
         {
@@ -119,18 +119,18 @@ void RightPanel::SetDefaultCorrectionSet(const std::string& name)
     defaultSetName = QString::fromStdString(name);
     if (name.empty())
     {
-        for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+        for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
         {
             group->GetDefaultSetButton()->setEnabled(false);
             group->GetDefaultSetButton()->setToolTip(tr("This Correction Set cannot be set to default"));
         }
         return;
     }
-    for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
         defaultButtonOf(group)->setCheckable(true);
     }
-    ui->defaultSetValueLabel->setText(defaultSetName);
+    ui.defaultSetValueLabel->setText(defaultSetName);
     showDefaultInGroups();
 }
 
@@ -141,8 +141,8 @@ void RightPanel::ResetCorrectionSetList()
     {
         return;
     }
-    ui->presetWidget->Clear();
-    ui->userWidget->Clear();
+    ui.presetWidget->Clear();
+    ui.userWidget->Clear();
     qDeleteAll(correctionSetList);
     correctionSetList.clear();
 }
@@ -182,7 +182,7 @@ QString RightPanel::GetCurrentRow()
 
 void RightPanel::SetCameraInfo(QString cameraName, std::vector<int>)
 {
-    ui->cameraNameLabel->setText(cameraName);
+    ui.cameraNameLabel->setText(cameraName);
 }
 
 void RightPanel::SelectPreviousSet()
@@ -191,7 +191,7 @@ void RightPanel::SelectPreviousSet()
 
 bool RightPanel::DeactivateCurrentDPC()
 {
-    for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
         group->SetDpcEnableButton(false);
         if (CorrectionSetData* record = group->GetCurrentSet())
@@ -199,7 +199,7 @@ bool RightPanel::DeactivateCurrentDPC()
             record->SetIfDpcOn(false);
         }
     }
-    ui->activeSetValueLabel->setText(ACTIVE_SET_NONE_TEXT);
+    ui.activeSetValueLabel->setText(ACTIVE_SET_NONE_TEXT);
     emit ChangeDpcStateSignal(activeSetName);
     activeSetName = ACTIVE_SET_NONE_TEXT;
     return true;
@@ -207,28 +207,28 @@ bool RightPanel::DeactivateCurrentDPC()
 
 void RightPanel::SetStrings()
 {
-    ui->labelPixelList->setText(tr("Pixel list"));
-    ui->labelCameraSets->setText(tr("Correction sets"));
-    ui->uploadToCameraButton->setText(tr("Upload to camera"));
-    ui->automaticDetectionButton->setText(tr("Automatic Detection"));
-    ui->copyPixelListButton->setToolTip(
+    ui.labelPixelList->setText(tr("Pixel list"));
+    ui.labelCameraSets->setText(tr("Correction sets"));
+    ui.uploadToCameraButton->setText(tr("Upload to camera"));
+    ui.automaticDetectionButton->setText(tr("Automatic Detection"));
+    ui.copyPixelListButton->setToolTip(
         tr("<b>Copy pixel list</b> <br/> <span style='color:gray;'>Copy the current pixel list</span>"));
-    ui->pastePixelListButton->setToolTip(
+    ui.pastePixelListButton->setToolTip(
         tr("<b>Paste pixel list</b> <br/> <span style='color:gray;'>Paste the copied pixel list</span>"));
-    ui->addPixelButton->setToolTip(tr("<b>Add pixels</b> <br/> <span style='color:gray;'>Add pixels</span>"));
-    ui->clearListButton->setToolTip(
+    ui.addPixelButton->setToolTip(tr("<b>Add pixels</b> <br/> <span style='color:gray;'>Add pixels</span>"));
+    ui.clearListButton->setToolTip(
         tr("<b>Clear list</b> <br/> <span style='color:gray;'>Delete all list items</span>"));
-    ui->exportToFileButton->setToolTip(
+    ui.exportToFileButton->setToolTip(
         tr("<b>Export</b> <br/> <span style='color:gray;'>Export current pixel list to an .xml file</span>"));
-    ui->uploadToCameraButton->setToolTip(
+    ui.uploadToCameraButton->setToolTip(
         tr("<b>Upload</b> <br/> <span style='color:gray;'>Upload current pixel list to the camera</span>"));
-    ui->restoreDefaultSetButton->setToolTip(
+    ui.restoreDefaultSetButton->setToolTip(
         tr("<b>Restore default set</b> <br/> <span style='color:gray;'>Restore default set</span>"));
 }
 
 void RightPanel::OnNumberOfDefectsUpdated(int numberOfDefects)
 {
-    ui->labelNumberOfDefects->setText(
+    ui.labelNumberOfDefects->setText(
         tr("%1 defect%2").arg(QString::number(numberOfDefects), numberOfDefects == 1 ? QString() : QString("s")));
 }
 
@@ -255,11 +255,11 @@ void RightPanel::OnDpcOnOffButtonClick(int index)
         return;
     }
     const bool wasOn = qobject_cast<CorrectionListWidget*>(sender())->isDpcEnabled();
-    ui->presetWidget->SetDpcEnableButton(false);
-    ui->userWidget->SetDpcEnableButton(false);
+    ui.presetWidget->SetDpcEnableButton(false);
+    ui.userWidget->SetDpcEnableButton(false);
     currentSetName = nameOf(record);
     activeSetName = wasOn ? ACTIVE_SET_NONE_TEXT : currentSetName;
-    ui->activeSetValueLabel->setText(activeSetName);
+    ui.activeSetValueLabel->setText(activeSetName);
     UpdateButtons();
     emit ChangeDpcStateSignal(currentSetName);
 }
@@ -342,17 +342,17 @@ void RightPanel::selectActiveSet(CorrectionListWidget* group)
     QComboBox* comboBox = group->GetComboBox();
     comboBox->setCurrentIndex(position);
     emit comboBox->activated(position);
-    ui->activeSetValueLabel->setText(activeSetName);
+    ui.activeSetValueLabel->setText(activeSetName);
 }
 
 CorrectionListWidget* RightPanel::groupOf(const CorrectionSetData* record) const
 {
-    return record->IsWritable() ? ui->userWidget : ui->presetWidget;
+    return record->IsWritable() ? ui.userWidget : ui.presetWidget;
 }
 
 CorrectionListWidget* RightPanel::otherGroup(const CorrectionListWidget* group) const
 {
-    return group == ui->presetWidget ? ui->userWidget : ui->presetWidget;
+    return group == ui.presetWidget ? ui.userWidget : ui.presetWidget;
 }
 
 CorrectionSetData* RightPanel::senderSetAt(int index) const
@@ -376,10 +376,10 @@ CorrectionSetData* RightPanel::findRecord(const std::string& name) const
 void RightPanel::showSelectedSet(CorrectionSetData* record)
 {
     const bool writable = record->IsWritable();
-    ui->labelPixelListCorrectionSet->setText(nameOf(record));
-    ui->restoreDefaultSetButton->setEnabled(record->GetIfRestoreDefSetAvailable());
-    for (QPushButton* button : {ui->uploadToCameraButton, ui->pastePixelListButton, ui->addPixelButton,
-                                ui->clearListButton, ui->automaticDetectionButton})
+    ui.labelPixelListCorrectionSet->setText(nameOf(record));
+    ui.restoreDefaultSetButton->setEnabled(record->GetIfRestoreDefSetAvailable());
+    for (QPushButton* button : {ui.uploadToCameraButton, ui.pastePixelListButton, ui.addPixelButton,
+                                ui.clearListButton, ui.automaticDetectionButton})
     {
         button->setEnabled(writable);
     }
@@ -387,8 +387,8 @@ void RightPanel::showSelectedSet(CorrectionSetData* record)
 
 void RightPanel::UpdateButtons()
 {
-    CorrectionListWidget* selected = ui->presetWidget->findSet(currentSetName.toStdString()) ? ui->presetWidget
-                                                                                            : ui->userWidget;
+    CorrectionListWidget* selected = ui.presetWidget->findSet(currentSetName.toStdString()) ? ui.presetWidget
+                                                                                            : ui.userWidget;
     selected->SetDpcEnableButton(currentSetName == activeSetName);
     defaultButtonOf(selected)->setChecked(currentSetName == defaultSetName);
 
@@ -401,7 +401,7 @@ void RightPanel::UpdateButtons()
 void RightPanel::showDefaultInGroups()
 {
     // A group's radio button speaks of the set its combo box shows, as after every selection.
-    for (CorrectionListWidget* group : {ui->presetWidget, ui->userWidget})
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
         const CorrectionSetData* shown = group->GetCurrentSet();
         defaultButtonOf(group)->setChecked(shown && nameOf(shown) == defaultSetName);

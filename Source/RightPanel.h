@@ -1,15 +1,15 @@
 #ifndef TARVELLO_RIGHTPANEL_H
 #define TARVELLO_RIGHTPANEL_H
 
+#include "ui_RightPanel.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-class Ui_RightPanel;
 class CorrectionListWidget;
 class CorrectionSetData;
 class QTreeView;
@@ -35,6 +35,9 @@ public:
     void SelectPreviousSet();
     bool DeactivateCurrentDPC();
     void SetStrings();
+
+    // The main window reaches the pixel-list and set buttons through the form by object name.
+    Ui_RightPanel ui;
 
 public slots:
     void OnNumberOfDefectsUpdated(int numberOfDefects);
@@ -67,7 +70,6 @@ private:
     void UpdateButtons();
     void showDefaultInGroups();
 
-    std::unique_ptr<Ui_RightPanel> ui;
     QString currentSetName;
     QString defaultSetName;
     QString activeSetName;

@@ -1128,7 +1128,7 @@ Kameraeinstellungen zurücksetzen</translation>
     </message>
     <message>
         <source>This Correction Set cannot be enabled</source>
-        <translation type="vanished">Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
+        <translation>Dieser Korrektursatz kann nicht eingeschaltet werden</translation>
     </message>
     <message>
         <source>%1 defect%2</source>

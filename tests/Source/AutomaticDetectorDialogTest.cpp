@@ -475,6 +475,25 @@ TEST_F(DetectionDialog, DragsByTheHeaderOnly)
     SendMouse(dialog.get(), QEvent::MouseMove, QPoint(230, 240));
     EXPECT_EQ(dialog->pos(), moved) << "a press below the header starts no drag";
     SendMouse(dialog.get(), QEvent::MouseButtonRelease, QPoint(230, 240));
+
+    // The boundary is the separator's y within the frame, compared with the press's y in the dialog.
+    dialog->show();
+    QApplication::processEvents();
+    const QWidget* line = dialog->findChild<QWidget*>("line_4");
+    ASSERT_NE(line, nullptr);
+    const int boundary = line->y();
+    ASSERT_GT(line->mapTo(dialog.get(), QPoint(0, 0)).y(), boundary) << "the frame sits inside the dialog";
+    struct Press {
+        int y;
+        bool drags;
+    };
+    for (const Press press : {Press{boundary - 1, true}, Press{boundary, false}, Press{boundary + 3, false}}) {
+        const QPoint before = dialog->pos();
+        SendMouse(dialog.get(), QEvent::MouseButtonPress, QPoint(200, press.y));
+        SendMouse(dialog.get(), QEvent::MouseMove, QPoint(210, press.y + 5));
+        SendMouse(dialog.get(), QEvent::MouseButtonRelease, QPoint(210, press.y + 5));
+        EXPECT_EQ(dialog->pos() != before, press.drags) << "press at y " << press.y;
+    }
 }
 
 TEST_F(DetectionDialog, SizeGripSitsInTheFramesBottomRightCorner)

@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -699,6 +700,21 @@ TEST_F(PanelTest, ALanguageChangeReachesThePanelsTextsButNotHiddenFrames)
     QCoreApplication::removeTranslator(&german);
     QCoreApplication::processEvents();
     EXPECT_EQ(ui.labelOptions->text(), "Settings");
+}
+
+TEST_F(PanelTest, OnlyALanguageChangeEventReappliesTheTexts)
+{
+    ui.labelOptions->setText("x");
+    ui.offAutoGain->setToolTip("y");
+    QEvent enabled(QEvent::EnabledChange);
+    panel.changeEvent(&enabled);
+    EXPECT_EQ(ui.labelOptions->text(), "x");
+    EXPECT_EQ(ui.offAutoGain->toolTip(), "y");
+
+    QEvent language(QEvent::LanguageChange);
+    panel.changeEvent(&language);
+    EXPECT_EQ(ui.labelOptions->text(), "Settings");
+    EXPECT_EQ(ui.offAutoGain->toolTip(), "Off");
 }
 
 // ---- the look

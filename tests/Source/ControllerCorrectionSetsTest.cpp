@@ -222,8 +222,12 @@ TEST_P(FamilyCorrectionSetsTest, FactorySetsAreRefusedByNameBeforeAnyOtherQuesti
     for (const std::string& name : {std::string("Factory"), std::string("Preset")})
     {
         SCOPED_TRACE(name);
+        ClearCallLog();
         EXPECT_TRUE(Write(name, model, succeeded).empty());
         EXPECT_FALSE(succeeded);
+        const std::vector<std::string> road = Road();
+        for (const char* write : {"FileAccessBuffer.SetValue", "memory:WriteMemory", "FileOpenMode.SetValue"})
+            EXPECT_EQ(road.end(), std::find(road.begin(), road.end(), write)) << "nothing reaches the camera";
         const bool listed = std::find(GetParam().sets.begin(), GetParam().sets.end(), name) != GetParam().sets.end();
         EXPECT_EQ(QStringList({listed ? "ErrorSignal(Factory set can't be overwritten!)"
                                       : "ErrorSignal(Correction set \"" + QString::fromStdString(name) +

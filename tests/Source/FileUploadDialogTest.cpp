@@ -5,6 +5,7 @@
 
 #include "tests/support/ModalDialogHelper.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +78,32 @@ TEST_F(FileUploadDialogTest, TargetWithoutMetadataGetsTheDefaultsAtOnce)
     EXPECT_FALSE(warningShown(*dialog));
     EXPECT_EQ(child<QLabel>(*dialog, "headerLabel")->text(), "Upload To Camera : User1");
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(FileUploadDialogTest, FormCarriesItsFrameTextsAndSizes)
+{
+    auto dialog = open(add("User1"));
+
+    EXPECT_EQ(dialog->size(), QSize(445, 266));
+    EXPECT_EQ(dialog->windowTitle(), "Tarvello");
+    QFrame* frame = child<QFrame>(*dialog, "mainFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->metaObject()->className(), "FrameWithShadow");
+    EXPECT_EQ(frame->styleSheet(), "QFrame{\nbackground-color: #252627;\nborder-radius:4px;\n"
+                                   "border-bottom:1px transparent #292929;\n}\n");
+    const std::vector<std::pair<const char*, QString>> labels = {{"labelGain", "Gain"},
+        {"labelExposure", QString::fromUtf8("Exposure, \xc2\xb5S")},
+        {"labelTemperature", QString::fromUtf8("Temperature Setpoint, \xc2\xb0""C")}};
+    for (const auto& label : labels) {
+        EXPECT_EQ(child<QLabel>(*dialog, label.first)->text(), label.second) << label.first;
+    }
+    EXPECT_EQ(child<QLabel>(*dialog, "labelWarning")->styleSheet(), "color: yellow;\nfont-size:12px;");
+    EXPECT_EQ(child<QPushButton>(*dialog, "buttonOK")->text(), "Overwrite");
+    QPushButton* exit = child<QPushButton>(*dialog, "exitButton");
+    EXPECT_EQ(exit->minimumSize(), QSize(20, 20));
+    EXPECT_EQ(exit->maximumSize(), QSize(20, 20));
+    EXPECT_TRUE(exit->text().isEmpty());
+    EXPECT_FALSE(exit->autoDefault());
 }
 
 TEST_F(FileUploadDialogTest, ValuesAreShownAndStoredWithSixSignificantDigits)

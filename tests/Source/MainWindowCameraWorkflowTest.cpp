@@ -14,6 +14,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -273,6 +274,45 @@ TEST_F(MainWindowCameraTest, TheFirstFrameKeepsTheDefectMarksOfTheView)
     EXPECT_EQ(access->scene()->items().size(), itemsBefore - 1);
     access->treeModel()->clear();
     EXPECT_EQ(access->scene()->items().size(), 1);
+}
+
+TEST_F(MainWindowCameraTest, AReversedImageIsSwitchedBackWithANote)
+{
+    LmrApi::Virtual::CameraProfile profile = MakeDpcCamera("DEV_R");
+    profile.RemoveFeature("ReverseX");
+    profile.AddFeature(LmrApi::Virtual::FeatureProfile::Boolean("ReverseX", true));
+    AddCamera(profile);
+    Build();
+
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("confirmButton");
+    Select("DEV_R");
+    ASSERT_EQ(dialogs.handled(), 1);
+    EXPECT_EQ(dialogs.shown(0).text("headerLabel"), "Camera info");
+    EXPECT_EQ(dialogs.shown(0).text("contentLabel"),
+              "NOTE:\nReverse X and Y have been disabled, so that coordinates are unambiguous.\nPlease reenable after "
+              "you have finished.");
+    ASSERT_TRUE(WaitForFirstFrame());
+    bool reversed = true;
+    LmrApi::FeaturePtr reverseX;
+    ASSERT_EQ(LmrErrorSuccess, Find("DEV_R")->GetFeatureByName("ReverseX", reverseX));
+    ASSERT_EQ(LmrErrorSuccess, reverseX->GetValue(reversed));
+    EXPECT_FALSE(reversed);
+}
+
+TEST_F(MainWindowCameraTest, WithoutAutomaticDetectionItsButtonStaysHidden)
+{
+    {
+        QSettings settings(workFolder.filePath("Tarvello.ini"), QSettings::IniFormat);
+        settings.setValue("info/TutorialFinished", true);
+        settings.setValue("info/AutomaticDetection", false);
+    }
+    AddCamera(MakeDpcCamera("DEV_A"));
+    Build();
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForFirstFrame());
+    EXPECT_TRUE(CorrectionButton("automaticDetectionButton")->isHidden());
+    EXPECT_TRUE(CorrectionButton("addPixelButton")->isEnabled());
 }
 
 TEST_F(MainWindowCameraTest, ANoticeWithoutAnImageIsSkipped)

@@ -4,6 +4,7 @@
 #include "Source/CheckBoxWithShadow.h"
 
 #include <QMetaMethod>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -356,6 +357,38 @@ TEST_F(MainWindowTest, ClosingWhileStreamingStopsThenClosesThenShutsDown)
               SdkCallsOfInterest());
     EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.ini")));
     EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.cache")));
+}
+
+TEST_F(MainWindowTest, ClosingWithTheWorkerThreadStreamingJoinsItBeforeTheControllerGoes)
+{
+    WriteSettings(true, true);
+    ShowWindow();
+    AsynchronousCameraController* controller = access->controller();
+    const QString id = access->cameraListView()->GetCamerasList()->GetCamerasList()->at(0)->id;
+    controller->SetNewIndex(0, id);
+
+    auto* thread = new QThread();
+    access->adoptWorkerThread(thread);
+    controller->moveToThread(thread);
+    QObject::connect(thread, &QThread::started, controller, &AsynchronousCameraController::StartStopAcquisition);
+    thread->start(QThread::InheritPriority);
+    ASSERT_TRUE(QTest::qWaitFor([controller] { return controller->GetIfStreaming(); }, 5000));
+    QTest::qWait(50);
+
+    QPointer<QThread> watched(thread);
+    bool finishedBeforeStop = false;
+    QObject::connect(thread, &QThread::finished, thread, [&finishedBeforeStop] {
+        const std::vector<std::string> calls = SdkCallsOfInterest();
+        finishedBeforeStop = std::find(calls.begin(), calls.end(), "StopContinuousImageAcquisition") == calls.end();
+    }, Qt::DirectConnection);
+    LmrApi::Virtual::ClearCallLog();
+    window.reset();
+
+    EXPECT_TRUE(finishedBeforeStop);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ((std::vector<std::string>{"StopContinuousImageAcquisition", "Close", "Shutdown"}),
+              SdkCallsOfInterest());
+    EXPECT_TRUE(QFile::exists(workingFolder.filePath("Tarvello.ini")));
 }
 
 TEST_F(MainWindowTest, GermanTextsFollowALanguageChangeAndTheFormKeepsItsOwn)

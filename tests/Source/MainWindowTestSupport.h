@@ -72,6 +72,12 @@ public:
     QSizeGrip* sizeGrip() { return w.sizeGrip; }
     QWidget& overlay() { return w.overlay; }
     QThread* workerThread() { return w.workerThread; }
+    // Gives the window a worker thread as its first camera start does, for the shut-down tests.
+    void adoptWorkerThread(QThread* thread)
+    {
+        w.workerThread = thread;
+        w.workerThreadCreated = true;
+    }
     const QString& sdkVersion() const { return w.sdkVersion; }
     bool tutorialFinished() const { return w.tutorialFinished; }
     bool automaticDetectionEnabled() const { return w.automaticDetectionEnabled; }

@@ -153,6 +153,22 @@ TEST_F(RightPanelTest, StartsWithEveryButtonDisabledAndTheTreeViewInItsLayout)
     EXPECT_TRUE(child<QPushButton>("uploadToCameraButton")->toolTip().contains("Upload current pixel list"));
 }
 
+TEST_F(RightPanelTest, MainWindowReachesTheFormsButtonsThroughItsForm)
+{
+    const std::vector<std::pair<const char*, QPushButton*>> buttons = {
+        {"uploadToCameraButton", panel.ui.uploadToCameraButton},
+        {"restoreDefaultSetButton", panel.ui.restoreDefaultSetButton},
+        {"pastePixelListButton", panel.ui.pastePixelListButton}, {"exportToFileButton", panel.ui.exportToFileButton},
+        {"copyPixelListButton", panel.ui.copyPixelListButton}, {"clearListButton", panel.ui.clearListButton},
+        {"automaticDetectionButton", panel.ui.automaticDetectionButton}, {"addPixelButton", panel.ui.addPixelButton}};
+    for (const auto& button : buttons)
+    {
+        EXPECT_EQ(button.second, child<QPushButton>(button.first)) << button.first;
+    }
+    EXPECT_EQ(panel.ui.presetWidget, child<CorrectionListWidget>("presetWidget"));
+    EXPECT_EQ(panel.ui.userWidget, child<CorrectionListWidget>("userWidget"));
+}
+
 struct DistributionCase
 {
     const char* name;
@@ -259,6 +275,30 @@ TEST_F(RightPanelTest, AnEmptyGroupHasBothButtonsDisabled)
     EXPECT_EQ(radioOf(presetGroup())->toolTip(), "This Correction Set cannot be set to default");
     EXPECT_EQ(dpcOf(presetGroup())->toolTip(), "This Correction Set cannot be enabled");
     EXPECT_TRUE(dpcOf(userGroup())->isEnabled());
+}
+
+// Answers only the panel's own context, so a text shows which class translated it.
+class PanelContextTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "RightPanel") == 0 ? QString("panel: ") + source : QString();
+    }
+};
+
+TEST_F(RightPanelTest, AnEmptyGroupsToolTipsAreThePanelsTexts)
+{
+    PanelContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    fill({{"User1", {}}});
+    const QString defaultTip = radioOf(presetGroup())->toolTip();
+    const QString dpcTip = dpcOf(presetGroup())->toolTip();
+    QCoreApplication::removeTranslator(&translator);
+
+    EXPECT_EQ(defaultTip, "panel: This Correction Set cannot be set to default");
+    EXPECT_EQ(dpcTip, "panel: This Correction Set cannot be enabled");
 }
 
 TEST_F(RightPanelTest, SelectionFollowsTheSetsWritability)

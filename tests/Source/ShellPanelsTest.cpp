@@ -73,6 +73,13 @@ TEST_P(KeyFilter, KeyTurnsIntoItsSignalOrPassesOn)
         const bool expected = k.signal && QByteArray(Signals[i]).contains(k.signal);
         EXPECT_EQ(spies[i]->count(), expected ? 1 : 0) << Signals[i];
     }
+
+    // The filter is public like QObject's, so its answer can be asked for directly too.
+    EXPECT_EQ(object.filter.eventFilter(&object.target, &event), consumed);
+    for (size_t i = 0; i < spies.size(); ++i) {
+        const bool expected = k.signal && QByteArray(Signals[i]).contains(k.signal);
+        EXPECT_EQ(spies[i]->count(), expected ? 2 : 0) << Signals[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
