@@ -269,8 +269,11 @@ void MainWindow::PassReadingDefectSignal(QString name)
     }
     if (!name.isEmpty())
     {
-        const auto defects = controller->ReadCorrectionSet(name, treeModel);
-        treeModel->setupModelData(defects, controller->getSensorWidth(), controller->getSensorHeight());
+        // A read that failed (and was reported) gives no list: the operator keeps the one shown.
+        bool read = false;
+        const auto defects = controller->ReadCorrectionSet(name, treeModel, &read);
+        if (read)
+            treeModel->setupModelData(defects, controller->getSensorWidth(), controller->getSensorHeight());
     }
     else
     {

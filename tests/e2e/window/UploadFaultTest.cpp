@@ -90,6 +90,32 @@ TEST_F(UploadFaultTest, FailedUploadShowsTheErrorAndKeepsTheList)
     EXPECT_EQ(StoredInCamera(camera.targetSet), before);
 }
 
+// A set that cannot be read gives the camera's error and no list: the list the operator agreed to replace
+// stays as it was rather than being swapped for an empty one.
+TEST_F(UploadFaultTest, FailedReadShowsTheErrorAndKeepsTheList)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const std::vector<Entry> listed = Entries(List());
+    ASSERT_FALSE(listed.empty());
+
+    FailEveryFileOperation(camera.id);
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.clickButton("confirmButton");
+        dialogs.clickButton("confirmButton");
+        ChooseSet("Preset");
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }));
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
+        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Camera info");
+        EXPECT_FALSE(dialogs.shown(1).text("contentLabel").isEmpty());
+    }
+    EXPECT_EQ(Entries(List()), listed);
+    LmrApi::Virtual::ClearFaults();
+}
+
 // On the road with the upload dialog a failed write also takes back what the dialog put on the set's
 // record, so the panel never shows metadata the camera did not store.
 TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
