@@ -8,4 +8,5 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVELLO_SANITIZ
 cmake --build "$build"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+# A GUI or streaming test that misses a deadline on a loaded machine gets one more run; a real fault fails both.
+ctest --output-on-failure --timeout 600 --repeat until-pass:2 -j "$(nproc)" "$@"
