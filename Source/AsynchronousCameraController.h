@@ -164,8 +164,10 @@ public slots:
                                                                               std::map<std::string, double> metadata,
                                                                               TreeModel* pixelListModel,
                                                                               bool* succeeded = nullptr);
+    // succeeded (when given) tells a set that reads empty from a read that failed, which gives no list.
     std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> ReadCorrectionSet(QString correctionSetsName,
-                                                                             TreeModel* pixelListModel);
+                                                                             TreeModel* pixelListModel,
+                                                                             bool* succeeded = nullptr);
     void SetDpcOnOff(QString name);
     void SetPixelFormat(QString pixelFormat);
     void UpdateSliderFeatures(double value, int type);

@@ -262,22 +262,28 @@ AsynchronousCameraController::SensorDefectVector AsynchronousCameraController::W
 }
 
 std::vector<DefectPtr> AsynchronousCameraController::ReadCorrectionSet(QString correctionSetsName,
-                                                                       TreeModel* /*pixelListModel*/)
+                                                                       TreeModel* /*pixelListModel*/,
+                                                                       bool* succeeded)
 {
     std::vector<DefectPtr> result;
+    if (succeeded)
+        *succeeded = false;
     QCoreApplication::processEvents();
     CameraStreamStateHolder holder(*this);
     boost::shared_ptr<CameraAbstraction> camera;
     if (!PrepareSetOperation(camera))
         return result;
-    if (!RunReported(
-            [&] {
-                const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
-                result = adapter->ReadCorrectionSet(
-                    FindSet(adapter->GetAvailableCorrectionSets(), correctionSetsName.toStdString()));
-            },
-            [this](const QString& text) { ReportError(text); }))
+    const bool read = RunReported(
+        [&] {
+            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
+            result = adapter->ReadCorrectionSet(
+                FindSet(adapter->GetAvailableCorrectionSets(), correctionSetsName.toStdString()));
+        },
+        [this](const QString& text) { ReportError(text); });
+    if (!read)
         result.clear();
+    if (succeeded)
+        *succeeded = read;
     return result;
 }
 

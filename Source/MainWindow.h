@@ -18,6 +18,7 @@
 
 class AsynchronousCameraController;
 class AutomaticDetectorDialog;
+class CorrectionSetData;
 class BottomPanel;
 class CameraOptionPanel;
 class CustomLabelView;
@@ -169,6 +170,14 @@ private:
     void EditDefectEntry(int x, int y, int width, int height, int type);
     // Tells the operator when the camera system did not start; the window then runs without cameras.
     void ReportFailedCameraSystemStart();
+
+    // Helpers of the correction-set, detection and defect-list workflows.
+    bool UploadWithMetadata(const std::string& target, CorrectionSetData* record);
+    bool UploadAfterConfirmation(const std::string& target, CorrectionSetData* record);
+    void EmptyDuplicateSet(const std::string& duplicate, CorrectionSetData* record);
+    QString DetectionWarningText(const QString& before, const QString& after);
+    // ApplicationLoaderClose; an open detection keeps the buttons it locked.
+    void CloseProgress();
 
     // A widget of a panel's form, found by its object name; null only when the form lacks it.
     template <class T>

@@ -1,43 +1,233 @@
 #include "MainWindow.h"
 
+#include "AddDialog.h"
+#include "AsynchronousCameraController.h"
+#include "ConfirmDialog.h"
+#include "EditPixelDialog.h"
+#include "LoadFromXmlImpl.h"
+#include "LoaderDialog.h"
+#include "MessageDialog.h"
+#include "RightPanel.h"
+#include "SaveAsXmlImpl.h"
+#include "TreeModel.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+
+#include <tuple>
+
 // Editing the defect list: by dialog, by mouse, erase, clear, copy and paste, and the XML files.
+
+namespace {
+
+// The largest area one mouse mark may cover.
+constexpr int MAX_PIX_CLUSTER = 25;
+
+const char* const FILE_DIALOG_STYLE = "QWidget { background-color: rgb(66,67,68); color: lightgrey; font-size: 12px; } "
+                                      "QHeaderView::section { background-color: rgb(66,67,68); }";
+
+void ShowError(const QString& text)
+{
+    MessageDialog::ExecuteDialog(MainWindow::tr("Error"), text, "OK", nullptr);
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// A file name made from a camera's name: path separators and other characters a file name should not
+// hold become '_', so the proposal always names a file in the folder it is proposed in.
+QString FileNameFromCameraName(const QString& cameraName)
+{
+    QString name;
+    for (const QChar c : cameraName)
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '(' || c == ')' || c == '.' || c == ' ';
+        name += plain ? c : QChar('_');
+    }
+    name = name.trimmed();
+    while (name.startsWith('.'))
+        name.remove(0, 1);
+    return (name.isEmpty() ? QStringLiteral("defects") : name) + QStringLiteral(".xml");
+}
+
+} // namespace
 
 void MainWindow::ShowDialog()
 {
+    if (!dpcSupported)
+    {
+        ShowError(tr("DPC not supported"));
+        return;
+    }
+    const bool stopped = controller->GetIfStreaming();
+    if (stopped)
+        controller->StartStopAcquisition();
+    {
+        AddDialog dialog(nullptr, imageWidth, imageHeight, supportedDefectCodes);
+        connect(&dialog, &AddDialog::SendDataBack, treeModel, &TreeModel::addDefectItem);
+        dialog.exec();
+    }
+    if (stopped && !controller->GetIfStreaming())
+        controller->StartStopAcquisition();
 }
 
-void MainWindow::SetPressedPoint(QPointF&, int, int, int)
+void MainWindow::EditDefectEntry(int x, int y, int width, int height, int type)
 {
+    EditPixelDialog dialog(this, type, x, y, imageWidth, imageHeight, width, height);
+    if (dialog.exec() == QDialog::Accepted)
+    {
+        int newX = 0, newY = 0, newWidth = 0, newHeight = 0;
+        std::tie(newX, newY, newWidth, newHeight) = dialog.GetNewPixelPoint();
+        treeModel->onDefectEdited(newX, newY, newWidth, newHeight, type);
+    }
+    else
+    {
+        treeModel->cancelEditing();
+    }
 }
 
-void MainWindow::PassDeletingPoint(QPointF)
+void MainWindow::SetPressedPoint(QPointF& point, int width, int height, int type)
 {
+    if (!dpcSupported)
+    {
+        ShowError(tr("DPC not supported"));
+        return;
+    }
+    // A mark that does not lie on the image names no pixel of the sensor.
+    if (point.x() < 0 || point.y() < 0 || width < 1 || height < 1)
+        return;
+    const int x = static_cast<int>(point.x());
+    const int y = static_cast<int>(point.y());
+    if (qint64(width) * height > MAX_PIX_CLUSTER)
+    {
+        ShowError(tr("Too many pixels!"));
+        return;
+    }
+    if (qint64(x) + width > imageWidth || qint64(y) + height > imageHeight)
+        return;
+    treeModel->addDefectItem(x, y, width, height, type, 0);
+}
+
+void MainWindow::PassDeletingPoint(QPointF point)
+{
+    treeModel->removeDefectPixel(static_cast<int>(point.x()), static_cast<int>(point.y()));
 }
 
 void MainWindow::DeleteAllPixelsSlot()
 {
+    if (!ConfirmDialog::executeDialog(tr("Deleting list"), tr("WARNING: All list entries will be deleted!")))
+        return;
+    treeModel->clear();
+    FormWidget<QPushButton>(rightPanel, "clearListButton")->setEnabled(false);
 }
 
 void MainWindow::OnCopyPixelListButtonClicked()
 {
+    copiedDefects = treeModel->getDefectList();
+    const int count = copiedDefects.size();
+    const QString text =
+        QString("The pixel list '%1' was copied (%2 defect%3). You can paste it into the selected Set.")
+            .arg(rightPanel->GetCurrentRow(), QString::number(count), count == 1 ? QString() : QString("s"));
+    MessageDialog::ExecuteDialog(tr("Copy success"), text, "OK", nullptr);
 }
 
 void MainWindow::OnPastePixelListButtonClicked()
 {
+    treeModel->setupModelData(copiedDefects, imageWidth, imageHeight);
 }
 
 void MainWindow::SaveXmlFile()
 {
+    loaderDialog->PushBackToList(tr("Stopping image acquisition..."));
+    loaderDialog->PushBackToList(tr("Saving pixels to .xml..."));
+    loaderDialog->PushBackToList(tr("Starting image acquisition..."));
+    ApplicationLoaderShow();
+    ProcessEvents();
+    const bool stopped = controller->GetIfStreaming();
+    if (stopped)
+        controller->StartStopAcquisition();
+    loaderDialog->DisplayNextStepInformation();
+    ProcessEvents();
+
+    const QVector<DefectInfo> list = treeModel->getDefectList();
+    if (list.isEmpty())
+    {
+        MessageDialog::ExecuteDialog(tr("Loading info"), tr("List is empty!"), "OK", nullptr);
+    }
+    else
+    {
+        const QString proposed = QDir::home().filePath(FileNameFromCameraName(controller->GetCameraName("Full")));
+        QDialog unseenParent(this);
+        unseenParent.setStyleSheet(FILE_DIALOG_STYLE);
+        const QString path = QFileDialog::getSaveFileName(&unseenParent, tr("Save File"), proposed, "*.xml", nullptr,
+                                                          QFileDialog::DontUseNativeDialog);
+        // The operator must know when the list is not on disk.
+        if (!path.isEmpty() && !SaveAsXmlImpl(path, list))
+            ShowError(tr("The pixel list could not be saved to '%1'").arg(path));
+    }
+
+    loaderDialog->DisplayNextStepInformation();
+    ProcessEvents();
+    if (stopped && !controller->GetIfStreaming())
+        controller->StartStopAcquisition();
+    ProcessEvents();
+    CloseProgress();
 }
 
 void MainWindow::LoadXmlFile()
 {
+    loaderDialog->PushBackToList(tr("Stopping image acquisition..."));
+    loaderDialog->PushBackToList(tr("Reading pixels from .xml..."));
+    loaderDialog->PushBackToList(tr("Starting image acquisition..."));
+    ApplicationLoaderShow();
+    ProcessEvents();
+    const bool stopped = controller->GetIfStreaming();
+    if (stopped)
+        controller->StartStopAcquisition();
+    ProcessEvents();
+
+    QString path;
+    {
+        QDialog unseenParent(this);
+        unseenParent.setStyleSheet(FILE_DIALOG_STYLE);
+        path = QFileDialog::getOpenFileName(&unseenParent, tr("Open file"), QDir::homePath(), "*.xml", nullptr,
+                                            QFileDialog::DontUseNativeDialog);
+    }
+    loaderDialog->DisplayNextStepInformation();
+    ProcessEvents();
+
+    if (!path.isEmpty())
+    {
+        if (!rightPanel->isEnabled() || cameraIndex == -1)
+        {
+            ShowError(tr("To load .xml file\nchoose a camera first"));
+        }
+        else
+        {
+            // Read into a list of its own first: a file that does not load leaves the operator's list as it was.
+            TreeModel loaded;
+            if (LoadFromXmlImpl(path, &loaded, imageWidth, imageHeight, supportedDefectCodes))
+                treeModel->setupModelData(loaded.getDefectList(), imageWidth, imageHeight);
+            else
+                ShowError(tr("File is corrupted"));
+        }
+    }
+
+    loaderDialog->DisplayNextStepInformation();
+    ProcessEvents();
+    if (stopped && !controller->GetIfStreaming())
+        controller->StartStopAcquisition();
+    ProcessEvents();
+    CloseProgress();
 }
 
-void MainWindow::GoToPixel(int, int)
+void MainWindow::GoToPixel(int x, int y)
 {
-}
-
-void MainWindow::EditDefectEntry(int, int, int, int, int)
-{
+    ui.graphicsView->GoToPixel(QPointF(x, y));
 }

@@ -865,6 +865,18 @@ Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
         <translation type="vanished">Korrektursatz wird wiederhergestellt...</translation>
     </message>
     <message>
+        <source>No valid pixel format</source>
+        <translation>Kein gültiges Pixelformat</translation>
+    </message>
+    <message>
+        <source>Supported pixel formats: BayerGR8, BayerRG8, BayerBG8, BayerGB8, Mono8</source>
+        <translation>Unterstützte Pixelformate: BayerGR8, BayerRG8, BayerBG8, BayerGB8, Mono8</translation>
+    </message>
+    <message>
+        <source>The pixel list could not be saved to &apos;%1&apos;</source>
+        <translation>Die Pixelliste konnte nicht unter &apos;%1&apos; gespeichert werden</translation>
+    </message>
+    <message>
         <source>Switch off Correction Set &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
         <translation type="vanished">Korrektursatz &apos;%1&apos; ausschalten... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
     </message>

@@ -207,8 +207,10 @@ TEST_P(FamilyCorrectionSetsTest, UploadRoadPausesTheStreamWritesAndReadsBack)
     EXPECT_LT(stop - road.begin(), firstCorrection - road.begin()) << "the stream stops before the camera work";
     EXPECT_GE(start - road.begin(), lastCorrection - road.begin()) << "and starts again after it";
 
+    bool read = false;
     EXPECT_EQ(Describe(readBack), Describe(controller->ReadCorrectionSet(QString::fromStdString(GetParam().targetSet),
-                                                                         nullptr)));
+                                                                         nullptr, &read)));
+    EXPECT_TRUE(read);
     controller->StartStopAcquisition();
 }
 
@@ -291,7 +293,9 @@ TEST_P(FamilyCorrectionSetsTest, ASetThatIsNotFoundIsReportedAndNeverUsed)
     bool succeeded = true;
     EXPECT_TRUE(Write("Nope", model, succeeded).empty());
     EXPECT_FALSE(succeeded);
-    EXPECT_TRUE(controller->ReadCorrectionSet("Nope", nullptr).empty());
+    bool read = true;
+    EXPECT_TRUE(controller->ReadCorrectionSet("Nope", nullptr, &read).empty());
+    EXPECT_FALSE(read);
     controller->SetDpcOnOff("Nope");
     controller->RestoreSetToDefault("Nope");
     const QString notFound = "ErrorSignal(Correction set \"Nope\" was not found in the camera)";
@@ -365,7 +369,9 @@ TEST_F(CorrectionSetsTest, ACameraWithoutCorrectionIsToldAsUnsupported)
     bool succeeded = true;
     EXPECT_TRUE(Write("User", model, succeeded).empty());
     EXPECT_FALSE(succeeded);
-    EXPECT_TRUE(controller->ReadCorrectionSet("User", nullptr).empty());
+    bool read = true;
+    EXPECT_TRUE(controller->ReadCorrectionSet("User", nullptr, &read).empty());
+    EXPECT_FALSE(read);
     controller->SetDpcOnOff("User");
     controller->RestoreSetToDefault("User");
     const QString unsupported = "ErrorSignal(Camera or DPC is not supported)";

@@ -1,0 +1,305 @@
+#include "WindowRoad.h"
+
+#include "Source/AsynchronousCameraController.h"
+#include "Source/CorrectionSetData.h"
+#include "Source/LoaderDialog.h"
+#include "Source/RightPanel.h"
+#include "Source/TreeModel.h"
+
+#include "tests/support/ModalDialogHelper.h"
+
+#include <LmrApi/Virtual/Fault.h>
+#include <LmrApi/Virtual/TestControl.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <tuple>
+
+using namespace WindowRoad;
+
+namespace {
+
+using Entry = std::tuple<int, int, int, int, int>;
+
+std::vector<Entry> Entries(const QVector<DefectInfo>& list)
+{
+    std::vector<Entry> entries;
+    for (const DefectInfo& d : list)
+        entries.emplace_back(d.x, d.y, d.width, d.height, d.type);
+    return entries;
+}
+
+class CorrectionSetWorkflowTest : public WindowRoadTest
+{
+protected:
+    std::vector<Entry> StoredInCamera(const std::string& set)
+    {
+        TreeModel scratch;
+        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
+                               Access().ImageWidth(), Access().ImageHeight());
+        return Entries(scratch.getDefectList());
+    }
+
+    CorrectionSetData* Record(const std::string& set)
+    {
+        for (CorrectionSetData* record : *Access().CorrectionPanel()->GetCorrectionSetList())
+            if (record->getName() == set)
+                return record;
+        return nullptr;
+    }
+
+    void Mark(int x, int y)
+    {
+        QPointF point(x, y);
+        window->SetPressedPoint(point, 1, 1, 0);
+    }
+
+    // The upload dialog's three fields, each committed as the operator's Return or Tab does.
+    static ModalDialogHelper::Prepare Metadata(const QString& gain, const QString& exposure, const QString& temperature)
+    {
+        return [=](QWidget* dialog) {
+            for (auto field : {std::make_pair("editGain", gain), std::make_pair("editExposure", exposure),
+                               std::make_pair("editTemperature", temperature)})
+            {
+                auto* edit = dialog->findChild<QLineEdit*>(field.first);
+                edit->setText(field.second);
+                emit edit->editingFinished();
+            }
+        };
+    }
+
+    int SdkCalls(const std::string& feature, const std::string& operation)
+    {
+        const auto log = LmrApi::Virtual::GetCallLog();
+        return int(std::count_if(log.begin(), log.end(), [&](const LmrApi::Virtual::CallRecord& call) {
+            return call.feature == feature && call.operation == operation;
+        }));
+    }
+};
+
+TEST_F(CorrectionSetWorkflowTest, UploadWithoutASelectedSetOnlyAsksForOne)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    Mark(10, 10);
+    Access().CorrectionPanel()->ResetCorrectionSetList();
+    bool progressShown = true;
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("confirmButton", [&](QWidget*) { progressShown = Access().Loader()->isVisible(); });
+    QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 1);
+    EXPECT_EQ(dialogs.shown(0).text("headerLabel"), "Correction list info");
+    EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Select a correction set");
+    EXPECT_FALSE(progressShown);
+    EXPECT_EQ(List().size(), 1);
+}
+
+TEST_F(CorrectionSetWorkflowTest, DeclinedConfirmationWritesNothing)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    const std::vector<Entry> before = StoredInCamera(camera.targetSet);
+    Mark(10, 10);
+    Mark(20, 30);
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("cancelButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"),
+                  "Are you sure? \n Overwrite current correction set '" + QString::fromStdString(camera.targetSet) + "'");
+    }
+    QTest::qWait(200);
+    EXPECT_FALSE(Access().Loader()->isVisible());
+    EXPECT_EQ(List().size(), 2);
+    EXPECT_EQ(StoredInCamera(camera.targetSet), before);
+}
+
+// The upload dialog puts the camera's values into the record's missing metadata before it opens; a cancel
+// takes back both its own edits and that pre-fill, and writes nothing.
+TEST_F(CorrectionSetWorkflowTest, CancelledUploadDialogLeavesRecordAndCameraAsTheyWere)
+{
+    const CorrectionCamera camera = CameraNamed("QuorralPro");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    CorrectionSetData* record = Record(camera.targetSet);
+    ASSERT_NE(record, nullptr);
+    record->clearAllMetadata();
+    record->setMetadata("Gain", 4.0);
+    const std::vector<Entry> before = StoredInCamera(camera.targetSet);
+    Mark(10, 10);
+
+    QString shownExposure;
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("exitButton", [&](QWidget* dialog) {
+        shownExposure = dialog->findChild<QLineEdit*>("editExposure")->text();
+        Metadata("9", "1234", "30")(dialog);
+    });
+    QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(dialogs.handled(), 1);
+    EXPECT_EQ(shownExposure.toDouble(), Access().Controller()->GetCurrentExposure());
+    EXPECT_EQ(record->getAllMetadata(), (std::map<std::string, double>{{"Gain", 4.0}}));
+    EXPECT_FALSE(Access().Loader()->isVisible());
+    EXPECT_EQ(List().size(), 1);
+    EXPECT_EQ(StoredInCamera(camera.targetSet), before);
+}
+
+// When the dialog names another set with the same metadata, the target gets the list and the other set is
+// written empty; the list ends empty and only the other set's entry is marked empty.
+TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
+{
+    PickCamera(CameraNamed("QuorralPro").id);
+    ChooseSet("DPC_User_2");
+    Access().Tree()->clear();
+    Mark(40, 40);
+    {
+        ModalDialogHelper dialogs(30000);
+        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+
+    ChooseSet("DPC_User_1");
+    Access().Tree()->clear();
+    Mark(10, 10);
+    Mark(12, 14);
+    QString warning;
+    {
+        ModalDialogHelper dialogs(30000);
+        dialogs.clickButton("buttonOK", [&](QWidget* dialog) {
+            Metadata("3", "5000", "15")(dialog);
+            warning = dialog->findChild<QLabel*>("labelWarning")->text();
+        });
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(warning.contains("DPC_User_2")) << warning.toStdString();
+    EXPECT_TRUE(List().isEmpty());
+    EXPECT_EQ(StoredInCamera("DPC_User_1"), (std::vector<Entry>{Entry(10, 10, 1, 1, 0), Entry(12, 14, 1, 1, 0)}));
+    EXPECT_TRUE(StoredInCamera("DPC_User_2").empty());
+    ASSERT_NE(Record("DPC_User_2"), nullptr);
+    EXPECT_TRUE(Record("DPC_User_2")->IsEmpty());
+    EXPECT_EQ(Record("DPC_User_2")->getMetadataSize(), 0u);
+    EXPECT_FALSE(Record("DPC_User_1")->IsEmpty());
+    EXPECT_EQ(Record("DPC_User_1")->getMetadata("Gain").value_or(-1), 3.0);
+}
+
+// The note's Restart resets the camera; a camera that refuses the reset is reported, and the window goes on.
+TEST_F(CorrectionSetWorkflowTest, RefusedRestartAfterUploadIsReported)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    Mark(10, 10);
+    LmrApi::Virtual::Fault fault = LmrApi::Virtual::Fault::OnFeature("DeviceReset", "RunCommand", LmrErrorInvalidAccess);
+    fault.cameraId = camera.id;
+    LmrApi::Virtual::InjectFault(fault);
+    LmrApi::Virtual::ClearCallLog();
+    ModalDialogHelper dialogs(30000);
+    dialogs.clickButton("confirmButton");
+    dialogs.clickButton("confirmButton");
+    dialogs.clickButton("confirmButton");
+    QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 3);
+    EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
+    EXPECT_EQ(dialogs.shown(1).text("confirmButton"), "Restart");
+    EXPECT_EQ(dialogs.shown(2).text("headerLabel"), "Camera info");
+    EXPECT_TRUE(dialogs.shown(2).text("contentLabel").contains("DeviceReset")) << dialogs.shown(2).text("contentLabel").toStdString();
+    EXPECT_EQ(SdkCalls("DeviceReset", "RunCommand"), 1);
+    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
+}
+
+TEST_F(CorrectionSetWorkflowTest, RefusedDefaultSetShowsThePreviousDefaultAgain)
+{
+    PickCamera(CameraNamed("QuorralPro").id);
+    auto* defaultLabel = Access().CorrectionPanel()->findChild<QLabel*>("defaultSetValueLabel");
+    ASSERT_NE(defaultLabel, nullptr);
+    const QString before = defaultLabel->text();
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("confirmButton");
+    window->SetDefaultCorrectionSetSlot("DPC_User_1");
+    ASSERT_EQ(dialogs.handled(), 1);
+    EXPECT_EQ(dialogs.shown(0).text("headerLabel"), "Camera info");
+    EXPECT_FALSE(dialogs.shown(0).text("contentLabel").isEmpty());
+    EXPECT_EQ(defaultLabel->text(), before);
+}
+
+TEST_F(CorrectionSetWorkflowTest, ChoosingAnotherSetOverEntriesAddedHereAsksFirst)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    ChooseSet("User");
+    Mark(10, 10);
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("cancelButton");
+        ChooseSet("Preset");
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
+    }
+    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        ChooseSet("User");
+    }
+    EXPECT_EQ(Entries(List()), StoredInCamera("User"));
+}
+
+// The pixel list panel reads the sets once per camera; a DPC change for no active set touches nothing.
+TEST_F(CorrectionSetWorkflowTest, SetsAreListedOncePerCameraAndNoneSwitchesNothing)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    QPointer<CorrectionSetData> record = Record("User");
+    ASSERT_FALSE(record.isNull());
+    Access().Ui().pixelListButton->setChecked(false);
+    EXPECT_FALSE(Access().CorrectionPanel()->isVisible());
+    Access().Ui().pixelListButton->setChecked(true);
+    EXPECT_TRUE(Access().CorrectionPanel()->isVisible());
+    EXPECT_FALSE(record.isNull()) << "the sets were listed again";
+
+    LmrApi::Virtual::ClearCallLog();
+    window->PassChangingStateSignal("None");
+    EXPECT_FALSE(Access().Loader()->isVisible());
+    const auto log = LmrApi::Virtual::GetCallLog();
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LmrApi::Virtual::CallRecord& call) {
+        return call.operation == "SetValue" || call.operation == "RunCommand";
+    }));
+}
+
+// Restoring asks first; the family's refusal reaches the operator, and without a chosen set it asks for one.
+TEST_F(CorrectionSetWorkflowTest, RestoringASet)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    ChooseSet("User");
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("cancelButton");
+        window->PassRestoringCorrectionSet();
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nReset current correction set to default ");
+    }
+    EXPECT_FALSE(Access().Loader()->isVisible());
+    {
+        MessageRecorder messages;
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        window->PassRestoringCorrectionSet();
+        ASSERT_TRUE(WaitUntil([&] { return !messages.Messages().empty(); }));
+        EXPECT_EQ(messages.Messages().front().title, "Camera info");
+    }
+    Access().CorrectionPanel()->ResetCorrectionSetList();
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton").clickButton("confirmButton");
+        window->PassRestoringCorrectionSet();
+        ASSERT_EQ(dialogs.handled(), 2);
+        EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "Select a correction set");
+    }
+    EXPECT_FALSE(Access().Loader()->isVisible());
+}
+
+}

@@ -1,0 +1,124 @@
+#include "WindowRoad.h"
+
+#include "Source/AsynchronousCameraController.h"
+#include "Source/LoaderDialog.h"
+#include "Source/TreeModel.h"
+
+#include "tests/support/ModalDialogHelper.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <tuple>
+
+using namespace WindowRoad;
+
+namespace {
+
+class DefectListFileRoadTest : public WindowRoadTest
+{
+protected:
+    // A file dialog step: notes what the dialog proposed and whether the stream was paused, then chooses the path.
+    ModalDialogHelper::Prepare ChooseFile(const QString& path, QString* proposed, bool* streamingWhileOpen)
+    {
+        return [=](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            if (proposed)
+                *proposed = name->text();
+            *streamingWhileOpen = Access().Controller()->GetIfStreaming();
+            name->setText(path);
+            name->setFocus();
+        };
+    }
+
+    static std::vector<std::tuple<int, int, int, int, int>> Entries(const QVector<DefectInfo>& list)
+    {
+        std::vector<std::tuple<int, int, int, int, int>> entries;
+        for (const DefectInfo& d : list)
+            entries.emplace_back(d.x, d.y, d.width, d.height, d.type);
+        return entries;
+    }
+};
+
+// The detected list saved to a file, cleared and loaded back is the same list; the stream pauses while each
+// file dialog is open and runs again afterwards.
+TEST_F(DefectListFileRoadTest, SavedListClearedAndLoadedBackIsTheSameList)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const QVector<DefectInfo> detected = List();
+    ASSERT_FALSE(detected.isEmpty());
+    const QString path = workingFolder.filePath("defects.xml");
+
+    QString proposed;
+    bool streamingWhileSaving = true;
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.pressKey(Qt::Key_Return, ChooseFile(path, &proposed, &streamingWhileSaving));
+        QTest::mouseClick(PanelButton("exportToFileButton"), Qt::LeftButton);
+    }
+    EXPECT_FALSE(streamingWhileSaving);
+    EXPECT_EQ(proposed, Access().Controller()->GetCameraName("Full") + ".xml");
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(Access().Controller()->GetIfStreaming());
+    EXPECT_FALSE(Access().Loader()->isVisible());
+
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("clearListButton"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "WARNING: All list entries will be deleted!");
+    }
+    EXPECT_TRUE(List().isEmpty());
+    EXPECT_FALSE(PanelButton("clearListButton")->isEnabled());
+    Grab("list cleared");
+
+    bool streamingWhileLoading = true;
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.pressKey(Qt::Key_Return, ChooseFile(path, nullptr, &streamingWhileLoading));
+        QTest::mouseClick(Access().Ui().importButton, Qt::LeftButton);
+    }
+    EXPECT_FALSE(streamingWhileLoading);
+    EXPECT_TRUE(Access().Controller()->GetIfStreaming());
+    Grab("list loaded");
+    const QVector<DefectInfo> loaded = List();
+    EXPECT_EQ(Entries(loaded), Entries(detected));
+    for (const DefectInfo& d : loaded)
+        EXPECT_EQ(d.color, 0);
+}
+
+// A file that does not load is reported and the operator's list stays as it was.
+TEST_F(DefectListFileRoadTest, DamagedFileLeavesTheListAsItWas)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const QVector<DefectInfo> before = List();
+    ASSERT_FALSE(before.isEmpty());
+    const QString path = workingFolder.filePath("damaged.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<PixelList><Pixel LP:=\"0\"><Coordinates x:=\"3\"/></Pixel>");
+    file.close();
+
+    bool streaming = true;
+    ModalDialogHelper dialogs(20000);
+    dialogs.pressKey(Qt::Key_Return, ChooseFile(path, nullptr, &streaming));
+    dialogs.clickButton("confirmButton");
+    QTest::mouseClick(Access().Ui().importButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 2);
+    EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Error");
+    EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "File is corrupted");
+    EXPECT_EQ(Entries(List()), Entries(before));
+    EXPECT_TRUE(Access().Controller()->GetIfStreaming());
+}
+
+}

@@ -1,0 +1,154 @@
+#include "WindowRoad.h"
+
+#include "Source/AsynchronousCameraController.h"
+#include "Source/CorrectionSetData.h"
+#include "Source/LoaderDialog.h"
+#include "Source/RightPanel.h"
+#include "Source/TreeModel.h"
+
+#include "tests/support/ModalDialogHelper.h"
+
+#include <LmrApi/Virtual/Fault.h>
+#include <LmrApi/Virtual/TestControl.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <tuple>
+
+using namespace WindowRoad;
+
+namespace {
+
+using Entry = std::tuple<int, int, int, int, int, int>;
+
+std::vector<Entry> Entries(const QVector<DefectInfo>& list)
+{
+    std::vector<Entry> entries;
+    for (const DefectInfo& d : list)
+        entries.emplace_back(d.x, d.y, d.width, d.height, d.type, d.color);
+    return entries;
+}
+
+class UploadFaultTest : public WindowRoadTest
+{
+protected:
+    // What the camera holds in the set, read as the controller reads it.
+    std::vector<Entry> StoredInCamera(const std::string& set)
+    {
+        TreeModel scratch;
+        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
+                               Access().ImageWidth(), Access().ImageHeight());
+        return Entries(scratch.getDefectList());
+    }
+
+    void FailEveryFileOperation(const std::string& cameraId)
+    {
+        LmrApi::Virtual::Fault fault = LmrApi::Virtual::Fault::OnFeature(
+            "FileOperationExecute", "RunCommand", LmrErrorInternalFault, LmrApi::Virtual::FaultMode::Always);
+        fault.cameraId = cameraId;
+        LmrApi::Virtual::InjectFault(fault);
+    }
+
+    CorrectionSetData* Record(const std::string& set)
+    {
+        for (CorrectionSetData* record : *Access().CorrectionPanel()->GetCorrectionSetList())
+            if (record->getName() == set)
+                return record;
+        return nullptr;
+    }
+};
+
+// The camera refuses every file operation while the list is uploaded: the operator sees the camera's error,
+// no success note, and keeps the list; the set in the camera is as it was.
+TEST_F(UploadFaultTest, FailedUploadShowsTheErrorAndKeepsTheList)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const std::vector<Entry> listed = Entries(List());
+    ASSERT_FALSE(listed.empty());
+    const std::vector<Entry> before = StoredInCamera(camera.targetSet);
+
+    FailEveryFileOperation(camera.id);
+    MessageRecorder messages([this](QWidget* message) { Grab("camera error", message); });
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    QTest::qWait(300);
+    Grab("upload failed");
+    EXPECT_TRUE(messages.Saw("Camera info"));
+    EXPECT_FALSE(messages.Saw("Upload successful"));
+    EXPECT_EQ(Entries(List()), listed);
+
+    LmrApi::Virtual::ClearFaults();
+    EXPECT_EQ(StoredInCamera(camera.targetSet), before);
+}
+
+// A set that cannot be read gives the camera's error and no list: the list the operator agreed to replace
+// stays as it was rather than being swapped for an empty one.
+TEST_F(UploadFaultTest, FailedReadShowsTheErrorAndKeepsTheList)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const std::vector<Entry> listed = Entries(List());
+    ASSERT_FALSE(listed.empty());
+
+    FailEveryFileOperation(camera.id);
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.clickButton("confirmButton");
+        dialogs.clickButton("confirmButton");
+        ChooseSet("Preset");
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }));
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
+        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Camera info");
+        EXPECT_FALSE(dialogs.shown(1).text("contentLabel").isEmpty());
+    }
+    EXPECT_EQ(Entries(List()), listed);
+    LmrApi::Virtual::ClearFaults();
+}
+
+// On the road with the upload dialog a failed write also takes back what the dialog put on the set's
+// record, so the panel never shows metadata the camera did not store.
+TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
+{
+    const CorrectionCamera camera = CameraNamed("QuorralPro");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const std::vector<Entry> listed = Entries(List());
+    ASSERT_TRUE(Access().Controller()->IsTemperatureControlAvailable());
+    CorrectionSetData* record = Record(camera.targetSet);
+    ASSERT_NE(record, nullptr);
+    const auto metadataBefore = record->getAllMetadata();
+    const bool emptyBefore = record->IsEmpty();
+
+    FailEveryFileOperation(camera.id);
+    MessageRecorder messages;
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.clickButton("buttonOK", [](QWidget* dialog) {
+            auto* gain = dialog->findChild<QLineEdit*>("editGain");
+            gain->setText("7.5");
+            emit gain->editingFinished();
+        });
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(messages.Saw("Camera info"));
+    EXPECT_FALSE(messages.Saw("Upload successful"));
+    EXPECT_EQ(Entries(List()), listed);
+    EXPECT_EQ(record->getAllMetadata(), metadataBefore);
+    EXPECT_EQ(record->IsEmpty(), emptyBefore);
+}
+
+}

@@ -1,0 +1,119 @@
+#ifndef TESTS_E2E_WINDOW_WINDOWROAD_H
+#define TESTS_E2E_WINDOW_WINDOWROAD_H
+
+#include "MainWindowTestAccess.h"
+
+#include "Source/DefectInfo.h"
+
+#include "tests/support/TemporaryStateFolder.h"
+
+#include <LmrApi/Virtual/SensorDescription.h>
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CorrectionListWidget;
+class QPushButton;
+
+namespace WindowRoad {
+
+// A camera of the default set whose family stores correction sets.
+struct CorrectionCamera
+{
+    const char* label;
+    std::string id;
+    std::string targetSet; // the set the operator writes
+    bool restartNote;      // "Upload successful" with its restart follows an upload
+};
+
+std::vector<CorrectionCamera> CorrectionCameras();
+CorrectionCamera CameraNamed(const std::string& label);
+void PrintTo(const CorrectionCamera& camera, std::ostream* out);
+
+// Answers every message dialog that appears by its OK button and keeps what each said; for roads where
+// the number of camera messages is the camera's business.
+class MessageRecorder : public QObject
+{
+public:
+    explicit MessageRecorder(std::function<void(QWidget*)> onShown = {});
+
+    struct Message
+    {
+        QString title;
+        QString text;
+    };
+    const std::vector<Message>& Messages() const { return messages; }
+    bool Saw(const QString& title) const;
+
+private:
+    void Poll();
+
+    std::function<void(QWidget*)> onShown;
+    QTimer timer;
+    QPointer<QWidget> last;
+    std::vector<Message> messages;
+};
+
+// The real window, shown offscreen, on the default virtual cameras, with the working folder (settings and
+// cache files) and the home folder (file dialogs) in a fresh folder and a fresh camera state folder.
+class WindowRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MainWindowTestAccess& Access() { return *access; }
+
+    // Clicks the camera's row in the camera list and waits until its live image and pixel list are shown.
+    void PickCamera(const std::string& id);
+    // The group of the correction-set panel that lists the set, or null.
+    CorrectionListWidget* GroupOf(const std::string& setName);
+    // Chooses the set in its group as the operator does.
+    void ChooseSet(const std::string& setName);
+    // Runs one detection with the dialog's defaults and takes its result into the list.
+    void RunDetection();
+    // The picture on screen once the given number of new frames has been drawn.
+    QImage FreshFrame(int frames = 6);
+    QPushButton* PanelButton(const char* name);
+    QVector<DefectInfo> List();
+    // Saves a grab of the window (and of the extra top-level window, if any) when TARVELLO_SCREENSHOT_DIR is set.
+    void Grab(const QString& step, QWidget* extra = nullptr);
+
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+    // Up to a few pixels of each listed defect that lies on the image.
+    static std::vector<QPoint> PixelsOf(const QVector<DefectInfo>& list, int width, int height);
+    static int BrightCount(const QImage& frame, const std::vector<QPoint>& pixels);
+    static std::vector<LmrApi::Virtual::SensorDefect> FactoryDefects(const std::string& id);
+    static bool Covers(const QVector<DefectInfo>& list, int x, int y);
+
+    QTemporaryDir workingFolder;
+    QString previousFolder;
+    QByteArray previousHome;
+    TestSupport::TemporaryStateFolder stateFolder;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MainWindowTestAccess> access;
+    int grabIndex = 0;
+    // Rejects a modal dialog that no step answered, so that a fault fails the test instead of hanging it.
+    QTimer strayDialogGuard;
+    QPointer<QWidget> strayDialog;
+    int strayTicks = 0;
+};
+
+}
+
+#endif
