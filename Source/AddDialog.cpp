@@ -131,9 +131,7 @@ void AddDialog::OnCurrentItemChanged(int index)
 
 void AddDialog::ValidateEnteredValues(const QString&)
 {
-    const bool inScope = DefectScope::IsInScope(ui.lineEditX->text().toInt(), ui.lineEditY->text().toInt(),
-        ui.lineEditWidth->text().toInt(), ui.lineEditHeight->text().toInt(), sensorWidth, sensorHeight);
-    DefectScope::ShowScope(inScope, ui.outOfScopeLabel, ui.confirmButton);
+    DefectScope::CheckForm(ui, sensorWidth, sensorHeight);
 }
 
 QString AddDialog::KindText(int code)

@@ -11,6 +11,15 @@ public:
     // The defect's rectangle lies on the sensor and is not empty.
     static bool IsInScope(int x, int y, int width, int height, int sensorWidth, int sensorHeight);
     static void ShowScope(bool inScope, QLabel* message, QPushButton* confirm);
+
+    // Checks what the four fields of a defect form hold and shows the outcome on the form.
+    template <typename Form>
+    static void CheckForm(const Form& ui, int sensorWidth, int sensorHeight)
+    {
+        ShowScope(IsInScope(ui.lineEditX->text().toInt(), ui.lineEditY->text().toInt(),
+                      ui.lineEditWidth->text().toInt(), ui.lineEditHeight->text().toInt(), sensorWidth, sensorHeight),
+            ui.outOfScopeLabel, ui.confirmButton);
+    }
 };
 
 #endif

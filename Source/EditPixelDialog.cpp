@@ -105,9 +105,7 @@ void EditPixelDialog::OnCancelButtonClick()
 
 void EditPixelDialog::ValidateEnteredValues(const QString&)
 {
-    const bool inScope = DefectScope::IsInScope(ui.lineEditX->text().toInt(), ui.lineEditY->text().toInt(),
-        ui.lineEditWidth->text().toInt(), ui.lineEditHeight->text().toInt(), sensorWidth, sensorHeight);
-    DefectScope::ShowScope(inScope, ui.outOfScopeLabel, ui.confirmButton);
+    DefectScope::CheckForm(ui, sensorWidth, sensorHeight);
 }
 
 QString EditPixelDialog::KindText(int code)

@@ -2,6 +2,7 @@
 #include "Source/LoadFromXmlImpl.h"
 #include "Source/SaveAsXmlImpl.h"
 #include "Source/TreeModel.h"
+#include "QtBenchmarkMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -101,14 +102,5 @@ BENCHMARK(BM_LoadXmlIntoShownList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
+using TestSupport::CameraIds;
 
 namespace
 {
@@ -51,18 +52,6 @@ protected:
         if (camera->GetFeatureByName(feature, found) == LmrErrorSuccess)
             found->GetValue(value);
         return value;
-    }
-
-    std::vector<std::string> Ids(const CameraPtrVector& cameras)
-    {
-        std::vector<std::string> ids;
-        for (const CameraPtr& camera : cameras)
-        {
-            std::string id;
-            camera->GetID(id);
-            ids.push_back(id);
-        }
-        return ids;
     }
 };
 
@@ -148,7 +137,7 @@ TEST_F(DefaultCamerasTest, AConfigurationFileReplacesOrExtendsTheSet)
                .c_str(),
            1);
     CameraPtrVector cameras = StartAsTheApplication();
-    ASSERT_EQ((std::vector<std::string>{"DEV_A", "DEV_B"}), Ids(cameras));
+    ASSERT_EQ((std::vector<std::string>{"DEV_A", "DEV_B"}), CameraIds(cameras));
     ASSERT_EQ(LmrErrorSuccess, cameras[0]->Open(LmrAccessModeFull));
     EXPECT_EQ("ORBENO 2400-25m", Text(cameras[0], "DeviceModelName"));
     EXPECT_EQ("ORBENO", Text(cameras[0], "DeviceFamilyName"));
@@ -162,7 +151,7 @@ TEST_F(DefaultCamerasTest, AConfigurationFileReplacesOrExtendsTheSet)
     setenv("LMRAPI_CAMERAS", WriteFile("defaults\ntuvo-u id=DEV_C\n").c_str(), 1);
     cameras = StartAsTheApplication();
     ASSERT_EQ(8u, cameras.size());
-    EXPECT_EQ("DEV_C", Ids(cameras).back());
+    EXPECT_EQ("DEV_C", CameraIds(cameras).back());
 }
 
 TEST_F(DefaultCamerasTest, AWrongFileIsReportedWithItsLineAndTheDefaultsAreUsed)

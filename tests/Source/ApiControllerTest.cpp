@@ -4,6 +4,7 @@
 #include "Source/CameraObserver.h"
 #include "Source/FrameObserver.h"
 #include "Source/InterfaceObserver.h"
+#include "tests/support/VirtualSystemTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,9 @@ using namespace LmrApi;
 using namespace LmrApi::Virtual;
 using SdkAccessTest::MakeStreamingProfile;
 using SdkAccessTest::WaitUntil;
+using TestSupport::CameraIds;
 
 namespace {
-
-std::vector<std::string> Ids(const std::vector<CameraPtr>& cameras)
-{
-    std::vector<std::string> ids;
-    for (const CameraPtr& camera : cameras)
-    {
-        std::string id;
-        camera->GetID(id);
-        ids.push_back(id);
-    }
-    return ids;
-}
 
 CameraProfile ForeignProfile(const std::string& id)
 {
@@ -92,7 +82,7 @@ TEST_F(ApiControllerTest, ListsOnlyTheCamerasOnTheMakersTransportLayer)
     CameraPtrVector all;
     ASSERT_EQ(LmrErrorSuccess, LmrSystem::GetInstance().GetCameras(all));
     EXPECT_EQ(3u, all.size());
-    EXPECT_EQ((std::vector<std::string>{"Own1", "Own2"}), Ids(controller.GetCameraList()));
+    EXPECT_EQ((std::vector<std::string>{"Own1", "Own2"}), CameraIds(controller.GetCameraList()));
 }
 
 TEST_F(ApiControllerTest, TheDefaultSetsForeignCameraIsNotListed)
@@ -102,7 +92,7 @@ TEST_F(ApiControllerTest, TheDefaultSetsForeignCameraIsNotListed)
 
     CameraPtrVector all;
     ASSERT_EQ(LmrErrorSuccess, LmrSystem::GetInstance().GetCameras(all));
-    const std::vector<std::string> listed = Ids(controller.GetCameraList());
+    const std::vector<std::string> listed = CameraIds(controller.GetCameraList());
     ASSERT_EQ(all.size() - 1, listed.size());
     EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), "NL-0C2245"));
 }
@@ -145,7 +135,7 @@ TEST_F(ApiControllerTest, AFailedCameraQueryGivesNoCameras)
     Fault layerFault = Fault::OnCamera("GetTransportLayer", LmrErrorInvalidHandle);
     layerFault.cameraId = "A";
     InjectFault(layerFault);
-    EXPECT_EQ(std::vector<std::string>{"B"}, Ids(controller.GetCameraList()));
+    EXPECT_EQ(std::vector<std::string>{"B"}, CameraIds(controller.GetCameraList()));
 }
 
 TEST_F(ApiControllerTest, OpeningACameraHeldElsewhereFailsAndClosesTheEarlierOne)

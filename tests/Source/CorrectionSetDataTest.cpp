@@ -1,3 +1,5 @@
+#include "CorrectionSetRecords.h"
+
 #include "Source/CorrectionSetData.h"
 
 #include "DefectPixelAbstractionLayer/Source/CorrectionSet.h"
@@ -11,29 +13,9 @@
 
 namespace {
 
-using Metadata = std::map<std::string, double>;
-
-struct Flags
+std::unique_ptr<CorrectionSetData> record(const std::string& name, const Metadata& metadata, RecordFlags flags = {})
 {
-    bool writable = true;
-    bool available = true;
-    bool empty = false;
-    bool dpcOn = false;
-    bool restore = false;
-};
-
-std::unique_ptr<CorrectionSetData> record(const std::string& name, const Metadata& metadata, Flags flags = {})
-{
-    boost::shared_ptr<QRV::DPC::CorrectionSet> source(new QRV::DPC::CorrectionSet(name));
-    for (const auto& entry : metadata)
-    {
-        source->setMetadata(entry.first, entry.second);
-    }
-    std::unique_ptr<CorrectionSetData> data(new CorrectionSetData(source, flags.writable, flags.available));
-    data->SetIsEmpty(flags.empty);
-    data->SetIfDpcOn(flags.dpcOn);
-    data->SetIfRestoreDefSetAvailable(flags.restore);
-    return data;
+    return std::unique_ptr<CorrectionSetData>(newRecord(name, flags, metadata));
 }
 
 TEST(CorrectionSetData, CopiesNameAndMetadataAndStartsWithClearedFlags)
@@ -58,8 +40,8 @@ struct EqualCase
     std::string name;
     Metadata mine;
     Metadata theirs;
-    Flags myFlags;
-    Flags theirFlags;
+    RecordFlags myFlags;
+    RecordFlags theirFlags;
     bool sameName;
     bool equal;
 };
@@ -82,31 +64,6 @@ TEST_P(IsEqual, ComparesFlagsTenthsAndNames)
 }
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-Flags notWritable()
-{
-    Flags f;
-    f.writable = false;
-    return f;
-}
-Flags notAvailable()
-{
-    Flags f;
-    f.available = false;
-    return f;
-}
-Flags empty()
-{
-    Flags f;
-    f.empty = true;
-    return f;
-}
-Flags onWithRestore()
-{
-    Flags f;
-    f.dpcOn = true;
-    f.restore = true;
-    return f;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     CorrectionSetData, IsEqual,
@@ -137,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         EqualCase{"SameName", {{"Gain", 1}}, {{"Gain", 1}}, {}, {}, true, false},
         EqualCase{"NoMetadata", {}, {}, {}, {}, false, true},
-        EqualCase{"WritableDiffers", {{"Gain", 1}}, {{"Gain", 1}}, {}, notWritable(), false, false},
-        EqualCase{"AvailableDiffers", {{"Gain", 1}}, {{"Gain", 1}}, notAvailable(), {}, false, false},
-        EqualCase{"EmptyDiffers", {{"Gain", 1}}, {{"Gain", 1}}, empty(), {}, false, false},
-        EqualCase{"DpcOnAndRestoreIgnored", {{"Gain", 1}}, {{"Gain", 1}}, onWithRestore(), {}, false, true},
+        EqualCase{"WritableDiffers", {{"Gain", 1}}, {{"Gain", 1}}, {}, preset(), false, false},
+        EqualCase{"AvailableDiffers", {{"Gain", 1}}, {{"Gain", 1}}, unavailable(), {}, false, false},
+        EqualCase{"EmptyDiffers", {{"Gain", 1}}, {{"Gain", 1}}, emptySet(), {}, false, false},
+        EqualCase{"DpcOnAndRestoreIgnored", {{"Gain", 1}}, {{"Gain", 1}}, restorable(dpcOn()), {}, false, true},
         EqualCase{"NaNNeverEqual", {{"Gain", NaN}}, {{"Gain", NaN}}, {}, {}, false, false},
         EqualCase{"NaNAgainstNumber", {{"Gain", NaN}}, {{"Gain", 0.0}}, {}, {}, false, false},
         EqualCase{"LargeValuesCompared", {{"ExposureTime", 5e9}}, {{"ExposureTime", 6e9}}, {}, {}, false, false},

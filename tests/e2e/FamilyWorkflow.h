@@ -8,6 +8,7 @@
 
 #include <LmrApi/Virtual/CameraSettings.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ struct FamilyCase
 };
 
 std::vector<FamilyCase> DefaultSetFamilies();
+// Where each family stands in DefaultSetFamilies(), for the tables of cases that name one.
+const std::size_t Orbeno = 0;
+const std::size_t TuvoU = 1;
+const std::size_t QuorralPro = 2;
+const std::size_t DefectMasking = 3;
+const std::size_t ColumnMasking = 4;
 void PrintTo(const FamilyCase& family, std::ostream* out);
 
 // The small camera of the family's default-set entry, opened, with the layer's objects made the way the

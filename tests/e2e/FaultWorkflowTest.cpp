@@ -35,12 +35,6 @@ struct FaultCase
     std::string error;
 };
 
-const std::size_t Orbeno = 0;
-const std::size_t TuvoU = 1;
-const std::size_t QuorralPro = 2;
-const std::size_t DefectMasking = 3;
-const std::size_t ColumnMasking = 4;
-
 Fault OnFeature(const char* feature, const char* operation, LmrErrorType code)
 {
     return Fault::OnFeature(feature, operation, code, FaultMode::Always);

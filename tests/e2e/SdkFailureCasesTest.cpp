@@ -19,10 +19,6 @@ using LmrApi::Virtual::FaultMode;
 namespace
 {
 
-const std::size_t Orbeno = 0;
-const std::size_t TuvoU = 1;
-const std::size_t QuorralPro = 2;
-
 enum class Step
 {
     Write,

@@ -51,4 +51,16 @@ void VirtualSystemTest::RestartSystem()
     ASSERT_EQ(LmrErrorSuccess, system.Startup());
 }
 
+std::vector<std::string> CameraIds(const LmrApi::CameraPtrVector& cameras)
+{
+    std::vector<std::string> ids;
+    for (const LmrApi::CameraPtr& camera : cameras)
+    {
+        std::string id;
+        camera->GetID(id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TestSupport
 {
@@ -33,6 +34,9 @@ protected:
 private:
     std::unique_ptr<TemporaryStateFolder> stateFolder;
 };
+
+// The cameras' IDs, in the order given.
+std::vector<std::string> CameraIds(const LmrApi::CameraPtrVector& cameras);
 
 }
 

@@ -5,6 +5,7 @@
 #if defined(__AVX2__)
 
 #include "DemosaicPairs.h"
+#include "VectorRows.h"
 
 #include <immintrin.h>
 
@@ -15,6 +16,8 @@ namespace LmrTransformDetail
 
 namespace
 {
+
+constexpr char Z = static_cast<char>(0x80);
 
 struct Avx2
 {
@@ -80,51 +83,26 @@ struct Avx2
         Put<STREAM>(out + 64, _mm256_permute2x128_si256(pixels0, pixels4, 0x31));
         Put<STREAM>(out + 96, _mm256_permute2x128_si256(pixels8, pixels12, 0x31));
     }
+    template <bool STREAM>
+    static std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
+    {
+        // Each half of a shuffle spreads four samples into four pixels with a zero alpha byte.
+        const __m256i first = _mm256_setr_epi8(0, 0, 0, Z, 1, 1, 1, Z, 2, 2, 2, Z, 3, 3, 3, Z,
+                                               4, 4, 4, Z, 5, 5, 5, Z, 6, 6, 6, Z, 7, 7, 7, Z);
+        const __m256i second = _mm256_setr_epi8(8, 8, 8, Z, 9, 9, 9, Z, 10, 10, 10, Z, 11, 11, 11, Z,
+                                                12, 12, 12, Z, 13, 13, 13, Z, 14, 14, 14, Z, 15, 15, 15, Z);
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 16 <= width; x += 16)
+        {
+            const __m256i grey =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
+            std::uint8_t* target = out + std::size_t{4} * x;
+            Put<STREAM>(target, _mm256_or_si256(_mm256_shuffle_epi8(grey, first), alpha));
+            Put<STREAM>(target + 32, _mm256_or_si256(_mm256_shuffle_epi8(grey, second), alpha));
+        }
+        return x;
+    }
 };
-
-constexpr char Z = static_cast<char>(0x80);
-
-template <bool STREAM>
-std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
-{
-    // Each half of a shuffle spreads four samples into four pixels with a zero alpha byte.
-    const __m256i first = _mm256_setr_epi8(0, 0, 0, Z, 1, 1, 1, Z, 2, 2, 2, Z, 3, 3, 3, Z,
-                                           4, 4, 4, Z, 5, 5, 5, Z, 6, 6, 6, Z, 7, 7, 7, Z);
-    const __m256i second = _mm256_setr_epi8(8, 8, 8, Z, 9, 9, 9, Z, 10, 10, 10, Z, 11, 11, 11, Z,
-                                            12, 12, 12, Z, 13, 13, 13, Z, 14, 14, 14, Z, 15, 15, 15, Z);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; x + 16 <= width; x += 16)
-    {
-        const __m256i grey =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)));
-        std::uint8_t* target = out + std::size_t{4} * x;
-        Avx2::Put<STREAM>(target, _mm256_or_si256(_mm256_shuffle_epi8(grey, first), alpha));
-        Avx2::Put<STREAM>(target + 32, _mm256_or_si256(_mm256_shuffle_epi8(grey, second), alpha));
-    }
-    return x;
-}
-
-void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, bool stream)
-{
-    const std::uint32_t head = stream ? GreyAlignedStart(out, Avx2::BYTES) : NOT_ALIGNABLE;
-    std::uint32_t x = 0;
-    if (head == NOT_ALIGNABLE)
-    {
-        x = GreyPixels<false>(line, out, width, 0);
-    }
-    else
-    {
-        x = head < width ? head : width;
-        ScalarRowKernels().greyRow(line, out, x, false);
-        x = GreyPixels<true>(line, out, width, x);
-    }
-    // A last block over the end of the previous one leaves no tail; plain stores need no alignment.
-    if (x < width && width >= 16)
-    {
-        x = GreyPixels<false>(line, out, width, width - 16);
-    }
-    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x, false);
-}
 
 void UnpackWordRow(const std::uint8_t* source, std::uint8_t* line, std::uint32_t width, unsigned bits)
 {
@@ -172,18 +150,8 @@ void UnpackPackedRow(const std::uint8_t* source, std::uint8_t* line, std::uint32
     ScalarRowKernels().unpackPackedRow(source + std::size_t{3} * x / 2, line + x, width - x);
 }
 
-void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind, bool stream)
-{
-    DemosaicRowWith<Avx2>(above, row, below, out, width, kind, stream);
-}
-
-void FinishStreaming()
-{
-    _mm_sfence();
-}
-
-const RowKernels AVX2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow, FinishStreaming};
+const RowKernels AVX2{GreyRowWith<Avx2>, DemosaicRowWith<Avx2>, UnpackWordRow, UnpackPackedRow,
+                       FinishStreamingWith<Avx2>};
 
 }
 

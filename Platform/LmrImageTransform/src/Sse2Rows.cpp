@@ -3,6 +3,7 @@
 #if defined(__SSE2__)
 
 #include "DemosaicPairs.h"
+#include "VectorRows.h"
 
 #include <emmintrin.h>
 
@@ -73,47 +74,24 @@ struct Sse2
         Put<STREAM>(out + 32, _mm_unpacklo_epi32(evenHigh, oddHigh));
         Put<STREAM>(out + 48, _mm_unpackhi_epi32(evenHigh, oddHigh));
     }
+    template <bool STREAM>
+    static std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
+    {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 16 <= width; x += 16)
+        {
+            const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
+            const __m128i low = _mm_unpacklo_epi8(grey, grey);
+            const __m128i high = _mm_unpackhi_epi8(grey, grey);
+            std::uint8_t* target = out + std::size_t{4} * x;
+            Put<STREAM>(target, _mm_or_si128(_mm_unpacklo_epi16(low, low), alpha));
+            Put<STREAM>(target + 16, _mm_or_si128(_mm_unpackhi_epi16(low, low), alpha));
+            Put<STREAM>(target + 32, _mm_or_si128(_mm_unpacklo_epi16(high, high), alpha));
+            Put<STREAM>(target + 48, _mm_or_si128(_mm_unpackhi_epi16(high, high), alpha));
+        }
+        return x;
+    }
 };
-
-template <bool STREAM>
-std::uint32_t GreyPixels(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, std::uint32_t x)
-{
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; x + 16 <= width; x += 16)
-    {
-        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x));
-        const __m128i low = _mm_unpacklo_epi8(grey, grey);
-        const __m128i high = _mm_unpackhi_epi8(grey, grey);
-        std::uint8_t* target = out + std::size_t{4} * x;
-        Sse2::Put<STREAM>(target, _mm_or_si128(_mm_unpacklo_epi16(low, low), alpha));
-        Sse2::Put<STREAM>(target + 16, _mm_or_si128(_mm_unpackhi_epi16(low, low), alpha));
-        Sse2::Put<STREAM>(target + 32, _mm_or_si128(_mm_unpacklo_epi16(high, high), alpha));
-        Sse2::Put<STREAM>(target + 48, _mm_or_si128(_mm_unpackhi_epi16(high, high), alpha));
-    }
-    return x;
-}
-
-void GreyRow(const std::uint8_t* line, std::uint8_t* out, std::uint32_t width, bool stream)
-{
-    const std::uint32_t head = stream ? GreyAlignedStart(out, Sse2::BYTES) : NOT_ALIGNABLE;
-    std::uint32_t x = 0;
-    if (head == NOT_ALIGNABLE)
-    {
-        x = GreyPixels<false>(line, out, width, 0);
-    }
-    else
-    {
-        x = head < width ? head : width;
-        ScalarRowKernels().greyRow(line, out, x, false);
-        x = GreyPixels<true>(line, out, width, x);
-    }
-    // A last block over the end of the previous one leaves no tail; plain stores need no alignment.
-    if (x < width && width >= 16)
-    {
-        x = GreyPixels<false>(line, out, width, width - 16);
-    }
-    ScalarRowKernels().greyRow(line + x, out + std::size_t{4} * x, width - x, false);
-}
 
 void UnpackWordRow(const std::uint8_t* source, std::uint8_t* line, std::uint32_t width, unsigned bits)
 {
@@ -157,18 +135,8 @@ void UnpackPackedRow(const std::uint8_t* source, std::uint8_t* line, std::uint32
     ScalarRowKernels().unpackPackedRow(source + std::size_t{3} * x / 2, line + x, width - x);
 }
 
-void DemosaicRow(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below, std::uint8_t* out,
-                 std::uint32_t width, BayerRowKind kind, bool stream)
-{
-    DemosaicRowWith<Sse2>(above, row, below, out, width, kind, stream);
-}
-
-void FinishStreaming()
-{
-    _mm_sfence();
-}
-
-const RowKernels SSE2{GreyRow, DemosaicRow, UnpackWordRow, UnpackPackedRow, FinishStreaming};
+const RowKernels SSE2{GreyRowWith<Sse2>, DemosaicRowWith<Sse2>, UnpackWordRow, UnpackPackedRow,
+                       FinishStreamingWith<Sse2>};
 
 }
 

@@ -1,0 +1,25 @@
+#ifndef BENCH_QTBENCHMARKMAIN_H
+#define BENCH_QTBENCHMARKMAIN_H
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <benchmark/benchmark.h>
+
+// The main of a benchmark program whose widgets need an application object: offscreen, and an argument
+// the benchmark library does not know is an error rather than ignored.
+inline int RunWidgetBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#endif
