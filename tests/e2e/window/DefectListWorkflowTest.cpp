@@ -20,15 +20,7 @@ using namespace WindowRoad;
 
 namespace {
 
-using Entry = std::tuple<int, int, int, int, int, int>;
-
-std::vector<Entry> Entries(const QVector<DefectInfo>& list)
-{
-    std::vector<Entry> entries;
-    for (const DefectInfo& d : list)
-        entries.emplace_back(d.x, d.y, d.width, d.height, d.type, d.color);
-    return entries;
-}
+using Entry = ListEntry;
 
 class DefectListWorkflowTest : public WindowRoadTest
 {
@@ -89,7 +81,7 @@ TEST_F(DefectListWorkflowTest, MouseMarks)
             EXPECT_EQ(dialogs.shown(0).text("headerLabel"), "Error");
             EXPECT_EQ(dialogs.shown(0).text("contentLabel"), c.error);
         }
-        EXPECT_EQ(Entries(List()), c.listed);
+        EXPECT_EQ(ListEntries(List()), c.listed);
     }
 }
 
@@ -130,11 +122,11 @@ TEST_F(DefectListWorkflowTest, CopyAndPaste)
         QTest::mouseClick(PanelButton("copyPixelListButton"), Qt::LeftButton);
         EXPECT_TRUE(dialogs.shown(0).text("contentLabel").contains("(3 defects)"));
     }
-    const std::vector<Entry> copied = Entries(List());
+    const std::vector<Entry> copied = ListEntries(List());
     Access().Tree()->clear();
     QTest::mouseClick(PanelButton("pastePixelListButton"), Qt::LeftButton);
     QTest::mouseClick(PanelButton("pastePixelListButton"), Qt::LeftButton);
-    EXPECT_EQ(Entries(List()), copied);
+    EXPECT_EQ(ListEntries(List()), copied);
 }
 
 // Saving an empty list says so without a file dialog; a stream that was paused before stays paused.
@@ -206,7 +198,7 @@ TEST_F(DefectListWorkflowTest, EditingAnEntry)
         dialogs.clickButton("cancelButton");
         tree->onClicked(tree->index(0, 3));
     }
-    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0, 0), Entry(20, 20, 1, 1, 0, 0)}));
+    EXPECT_EQ(ListEntries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0, 0), Entry(20, 20, 1, 1, 0, 0)}));
     {
         ModalDialogHelper dialogs;
         dialogs.clickButton("confirmButton", [](QWidget* dialog) {
@@ -214,7 +206,7 @@ TEST_F(DefectListWorkflowTest, EditingAnEntry)
         });
         tree->onClicked(tree->index(0, 3));
     }
-    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(20, 20, 1, 1, 0, 0), Entry(15, 10, 1, 1, 0, 0)}));
+    EXPECT_EQ(ListEntries(List()), (std::vector<Entry>{Entry(20, 20, 1, 1, 0, 0), Entry(15, 10, 1, 1, 0, 0)}));
 }
 
 // Adding by coordinates pauses the stream while the dialog is open.
@@ -232,7 +224,7 @@ TEST_F(DefectListWorkflowTest, AddingByDialogPausesTheStream)
     QTest::mouseClick(PanelButton("addPixelButton"), Qt::LeftButton);
     EXPECT_FALSE(streamingWhileOpen);
     EXPECT_TRUE(Access().Controller()->GetIfStreaming());
-    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(100, 200, 1, 1, 0, 0)}));
+    EXPECT_EQ(ListEntries(List()), (std::vector<Entry>{Entry(100, 200, 1, 1, 0, 0)}));
 }
 
 }

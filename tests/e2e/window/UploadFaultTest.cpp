@@ -21,15 +21,7 @@ using namespace WindowRoad;
 
 namespace {
 
-using Entry = std::tuple<int, int, int, int, int, int>;
-
-std::vector<Entry> Entries(const QVector<DefectInfo>& list)
-{
-    std::vector<Entry> entries;
-    for (const DefectInfo& d : list)
-        entries.emplace_back(d.x, d.y, d.width, d.height, d.type, d.color);
-    return entries;
-}
+using Entry = ListEntry;
 
 class UploadFaultTest : public WindowRoadTest
 {
@@ -40,7 +32,7 @@ protected:
         TreeModel scratch;
         scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
                                Access().ImageWidth(), Access().ImageHeight());
-        return Entries(scratch.getDefectList());
+        return ListEntries(scratch.getDefectList());
     }
 
     void FailEveryFileOperation(const std::string& cameraId)
@@ -68,7 +60,7 @@ TEST_F(UploadFaultTest, FailedUploadShowsTheErrorAndKeepsTheList)
     PickCamera(camera.id);
     ChooseSet(camera.targetSet);
     RunDetection();
-    const std::vector<Entry> listed = Entries(List());
+    const std::vector<Entry> listed = ListEntries(List());
     ASSERT_FALSE(listed.empty());
     const std::vector<Entry> before = StoredInCamera(camera.targetSet);
 
@@ -84,7 +76,7 @@ TEST_F(UploadFaultTest, FailedUploadShowsTheErrorAndKeepsTheList)
     Grab("upload failed");
     EXPECT_TRUE(messages.Saw("Camera info"));
     EXPECT_FALSE(messages.Saw("Upload successful"));
-    EXPECT_EQ(Entries(List()), listed);
+    EXPECT_EQ(ListEntries(List()), listed);
 
     LmrApi::Virtual::ClearFaults();
     EXPECT_EQ(StoredInCamera(camera.targetSet), before);
@@ -98,7 +90,7 @@ TEST_F(UploadFaultTest, FailedReadShowsTheErrorAndKeepsTheList)
     PickCamera(camera.id);
     ChooseSet(camera.targetSet);
     RunDetection();
-    const std::vector<Entry> listed = Entries(List());
+    const std::vector<Entry> listed = ListEntries(List());
     ASSERT_FALSE(listed.empty());
 
     FailEveryFileOperation(camera.id);
@@ -112,7 +104,7 @@ TEST_F(UploadFaultTest, FailedReadShowsTheErrorAndKeepsTheList)
         EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Camera info");
         EXPECT_FALSE(dialogs.shown(1).text("contentLabel").isEmpty());
     }
-    EXPECT_EQ(Entries(List()), listed);
+    EXPECT_EQ(ListEntries(List()), listed);
     LmrApi::Virtual::ClearFaults();
 }
 
@@ -124,7 +116,7 @@ TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
     PickCamera(camera.id);
     ChooseSet(camera.targetSet);
     RunDetection();
-    const std::vector<Entry> listed = Entries(List());
+    const std::vector<Entry> listed = ListEntries(List());
     ASSERT_TRUE(Access().Controller()->IsTemperatureControlAvailable());
     CorrectionSetData* record = Record(camera.targetSet);
     ASSERT_NE(record, nullptr);
@@ -146,7 +138,7 @@ TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
     QTest::qWait(300);
     EXPECT_TRUE(messages.Saw("Camera info"));
     EXPECT_FALSE(messages.Saw("Upload successful"));
-    EXPECT_EQ(Entries(List()), listed);
+    EXPECT_EQ(ListEntries(List()), listed);
     EXPECT_EQ(record->getAllMetadata(), metadataBefore);
     EXPECT_EQ(record->IsEmpty(), emptyBefore);
 }

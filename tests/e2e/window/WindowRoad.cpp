@@ -31,6 +31,14 @@
 
 namespace WindowRoad {
 
+std::vector<ListEntry> ListEntries(const QVector<DefectInfo>& list)
+{
+    std::vector<ListEntry> entries;
+    for (const DefectInfo& d : list)
+        entries.emplace_back(d.x, d.y, d.width, d.height, d.type, d.color);
+    return entries;
+}
+
 std::vector<CorrectionCamera> CorrectionCameras()
 {
     return {

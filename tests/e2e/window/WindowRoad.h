@@ -25,12 +25,17 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CorrectionListWidget;
 class QPushButton;
 
 namespace WindowRoad {
+
+// A list entry as the tests compare it: x, y, width, height, type, colour.
+using ListEntry = std::tuple<int, int, int, int, int, int>;
+std::vector<ListEntry> ListEntries(const QVector<DefectInfo>& list);
 
 // A camera of the default set whose family stores correction sets.
 struct CorrectionCamera
