@@ -454,10 +454,6 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
         <source>NUC Mode</source>
         <translation>NUC-Modus</translation>
     </message>
-    <message>
-        <source>Gain 0.000, 20.000 C, 1000 us</source>
-        <translation>Verstärkung 0.000, 20.000 C, 1000 us</translation>
-    </message>
 </context>
 <context>
     <name>CamerasListPanel</name>
@@ -630,8 +626,8 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
 The current metadata is equal to already existing Set &apos;%1&apos;.
 &quot;Overwrite&quot; would remove it and save the Set &apos;%2&apos;.</source>
         <translation>WARNUNG: 
-Die aktuellen Metadaten gleichen denen des vorhandenen Satzes &apos;%1&apos;.
-&quot;Überschreiben&quot; würde ihn entfernen und den Satz &apos;%2&apos; speichern.</translation>
+Die Metadaten gleichen denen des Satzes &apos;%1&apos;.
+&quot;Überschreiben&quot; entfernt ihn und speichert &apos;%2&apos;.</translation>
     </message>
     <message>
         <source>Overwrite</source>
@@ -1295,13 +1291,13 @@ Radierwerkzeug (Taste 3)</translation>
     </message>
     <message>
         <source>Welcome to Tarvello</source>
-        <translation>Willkommen bei Tarvello</translation>
+        <translation>Willkommen!</translation>
     </message>
     <message>
         <source>Let us show you how to get started with
 Tarvello.</source>
-        <translation>Wir zeigen Ihnen, wie Sie mit
-Tarvello beginnen.</translation>
+        <translation>Wir zeigen Ihnen den
+Einstieg in Tarvello.</translation>
     </message>
     <message>
         <source>Get started</source>
