@@ -178,6 +178,10 @@ private:
     QString DetectionWarningText(const QString& before, const QString& after);
     // ApplicationLoaderClose; an open detection keeps the buttons it locked.
     void CloseProgress();
+    // Stops a running stream for a workflow that needs the camera quiet; true when it did.
+    bool PauseStream();
+    // Restarts the stream only when PauseStream stopped it and nothing has restarted it since.
+    void ResumeStream(bool paused);
 
     // A widget of a panel's form, found by its object name; null only when the form lacks it.
     template <class T>

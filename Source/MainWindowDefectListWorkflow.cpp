@@ -58,6 +58,20 @@ QString FileNameFromCameraName(const QString& cameraName)
 
 } // namespace
 
+bool MainWindow::PauseStream()
+{
+    const bool streaming = controller->GetIfStreaming();
+    if (streaming)
+        controller->StartStopAcquisition();
+    return streaming;
+}
+
+void MainWindow::ResumeStream(bool paused)
+{
+    if (paused && !controller->GetIfStreaming())
+        controller->StartStopAcquisition();
+}
+
 void MainWindow::ShowDialog()
 {
     if (!dpcSupported)
@@ -65,16 +79,13 @@ void MainWindow::ShowDialog()
         ShowError(tr("DPC not supported"));
         return;
     }
-    const bool stopped = controller->GetIfStreaming();
-    if (stopped)
-        controller->StartStopAcquisition();
+    const bool stopped = PauseStream();
     {
         AddDialog dialog(nullptr, imageWidth, imageHeight, supportedDefectCodes);
         connect(&dialog, &AddDialog::SendDataBack, treeModel, &TreeModel::addDefectItem);
         dialog.exec();
     }
-    if (stopped && !controller->GetIfStreaming())
-        controller->StartStopAcquisition();
+    ResumeStream(stopped);
 }
 
 void MainWindow::EditDefectEntry(int x, int y, int width, int height, int type)
@@ -149,9 +160,7 @@ void MainWindow::SaveXmlFile()
     loaderDialog->PushBackToList(tr("Starting image acquisition..."));
     ApplicationLoaderShow();
     ProcessEvents();
-    const bool stopped = controller->GetIfStreaming();
-    if (stopped)
-        controller->StartStopAcquisition();
+    const bool stopped = PauseStream();
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
 
@@ -174,8 +183,7 @@ void MainWindow::SaveXmlFile()
 
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
-    if (stopped && !controller->GetIfStreaming())
-        controller->StartStopAcquisition();
+    ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
 }
@@ -187,9 +195,7 @@ void MainWindow::LoadXmlFile()
     loaderDialog->PushBackToList(tr("Starting image acquisition..."));
     ApplicationLoaderShow();
     ProcessEvents();
-    const bool stopped = controller->GetIfStreaming();
-    if (stopped)
-        controller->StartStopAcquisition();
+    const bool stopped = PauseStream();
     ProcessEvents();
 
     QString path;
@@ -221,8 +227,7 @@ void MainWindow::LoadXmlFile()
 
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
-    if (stopped && !controller->GetIfStreaming())
-        controller->StartStopAcquisition();
+    ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
 }
