@@ -31,6 +31,7 @@ class OverviewPanel;
 class RightPanel;
 class TreeModel;
 
+class QCloseEvent;
 class QEvent;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -158,6 +159,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Every way of closing the window asks before entries added here are lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
@@ -166,6 +169,9 @@ private:
     void ConnectTreeModel();
     void ConnectTreeView(QTreeView* treeView);
     void ConnectWidgets();
+    // True when the list holds no entries added since it was last saved, loaded or uploaded, or the
+    // operator agreed to lose them.
+    bool MayDiscardDefectList();
     // Opens the edit dialog for the entry whose edit icon was clicked.
     void EditDefectEntry(int x, int y, int width, int height, int type);
     // Tells the operator when the camera system did not start; the window then runs without cameras.

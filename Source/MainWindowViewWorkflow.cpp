@@ -11,6 +11,7 @@
 #include "TreeModel.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QMessageBox>
@@ -262,6 +263,14 @@ void MainWindow::EnableSelectEraseButtons(bool value)
 void MainWindow::OnCloseWindowButtonClick()
 {
     close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (MayDiscardDefectList())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::OnMinimizeButtonClick()

@@ -322,6 +322,10 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     node->appendChild(new TreeItem({QString(), QStringLiteral("Width"), record.width}, node));
     node->appendChild(new TreeItem({QString(), QStringLiteral("Height"), record.height}, node));
     insertNode(parentNode, node);
+    if (parentNode == rootItem && record.color == 0)
+    {
+        addedSinceSaved.insert(node);
+    }
 
     emit SendPointToRect(QRect(record.x, record.y, record.width, record.height), record.color);
     emit SendNumberOfDefects(rootItem->childCount());
@@ -358,6 +362,7 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
 
     beginRemoveRows(indexOfNode(parentNode), row, row);
     parentNode->removeChild(node);
+    addedSinceSaved.remove(node);
     delete node;
     endRemoveRows();
     announceRenumbering(parentNode, row);
@@ -547,6 +552,7 @@ void TreeModel::clear()
     delete rootItem;
     editedIndex = QPersistentModelIndex();
     occupiedPositions.clear();
+    addedSinceSaved.clear();
     rootItem = createRootItem();
     endResetModel();
     emit SendClearingList();
@@ -567,4 +573,14 @@ bool TreeModel::hasUnsavedDefects() const
 bool TreeModel::isEmpty() const
 {
     return rootItem->childCount() == 0;
+}
+
+bool TreeModel::hasEntriesAddedSinceSaved() const
+{
+    return !addedSinceSaved.isEmpty();
+}
+
+void TreeModel::markAsSaved()
+{
+    addedSinceSaved.clear();
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPersistentModelIndex>
 #include <QRect>
+#include <QSet>
 #include <QVector>
 
 class TreeItem;
@@ -45,6 +46,10 @@ public:
     void clear();
     bool hasUnsavedDefects() const;
     bool isEmpty() const;
+    // Entries added in the application since the list was last saved, loaded or uploaded; what the
+    // operator would lose without a word when the list goes.
+    bool hasEntriesAddedSinceSaved() const;
+    void markAsSaved();
 
 signals:
     void startItemEditor(int x, int y, int width, int height, int type);
@@ -85,6 +90,7 @@ private:
     TreeItem* rootItem;
     QPersistentModelIndex editedIndex;
     QMap<int, QVector<int>> occupiedPositions;
+    QSet<const TreeItem*> addedSinceSaved;
     bool editDeleteEnabled;
     bool resetting;
     mutable QIcon editIcon;
