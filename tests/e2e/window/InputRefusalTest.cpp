@@ -110,6 +110,7 @@ TEST_P(UploadDialogRefusal, OverwriteStaysDisabledAndNothingIsWritten)
         }
         okEnabled = ok->isEnabled();
         reason = label->isVisible() ? label->text() : QString();
+        Grab("upload dialog refusing", dialog);
         QTest::mouseClick(ok, Qt::LeftButton);
         stillOpen = dialog->isVisible();
         if (!stillOpen)
@@ -198,6 +199,7 @@ TEST_P(AddDialogRefusal, OkStaysDisabledAndNothingIsAdded)
             Retype(width, c.width);
         okEnabled = dialog->findChild<QPushButton*>("confirmButton")->isEnabled();
         message = dialog->findChild<QLabel*>("outOfScopeLabel")->text();
+        Grab("add dialog refusing", dialog);
         QTest::keyClick(x, Qt::Key_Return);
         stillOpen = dialog->isVisible();
     });
