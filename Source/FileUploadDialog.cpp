@@ -42,6 +42,18 @@ QString shownNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
+// Why a field's text cannot be stored, or nothing; with mustBePositive it must also lie above 0.
+QString fieldReason(const QLineEdit* edit, const boost::optional<FileUploadDialog::Range>& range, bool mustBePositive,
+                    const QString& notANumber, const QString& outsideTemplate)
+{
+    const boost::optional<double> value = numberIn(edit);
+    if (!value || (mustBePositive && *value <= 0.0))
+        return notANumber;
+    if (outside(*value, range))
+        return outsideTemplate.arg(shownNumber(range->minimum), shownNumber(range->maximum));
+    return QString();
+}
+
 } // namespace
 
 FileUploadDialog::FileUploadDialog(CorrectionSetData* targetSet, QList<CorrectionSetData*>* allSets,
@@ -134,26 +146,18 @@ void FileUploadDialog::SetCameraRanges(boost::optional<Range> gain, boost::optio
 
 QString FileUploadDialog::invalidReason() const
 {
-    QStringList reasons;
-    const boost::optional<double> gain = numberIn(ui->editGain);
-    if (!gain)
-        reasons << tr("Gain must be a number.");
-    else if (outside(*gain, gainRange))
-        reasons << tr("Gain must lie between %1 and %2.")
-                       .arg(shownNumber(gainRange->minimum), shownNumber(gainRange->maximum));
-    const boost::optional<double> exposure = numberIn(ui->editExposure);
-    if (!exposure || *exposure <= 0.0)
-        reasons << tr("Exposure must be a number above 0.");
-    else if (outside(*exposure, exposureRange))
-        reasons << tr("Exposure must lie between %1 and %2 µS.")
-                       .arg(shownNumber(exposureRange->minimum), shownNumber(exposureRange->maximum));
-    const boost::optional<double> temperature = numberIn(ui->editTemperature);
-    if (!temperature)
-        reasons << tr("Temperature set-point must be a number.");
-    else if (outside(*temperature, temperatureRange))
-        reasons << tr("Temperature set-point must lie between %1 and %2 °C.")
-                       .arg(shownNumber(temperatureRange->minimum), shownNumber(temperatureRange->maximum));
-    return reasons.join('\n');
+    const QString reasons[] = {
+        fieldReason(ui->editGain, gainRange, false, tr("Gain must be a number."),
+                    tr("Gain must lie between %1 and %2.")),
+        fieldReason(ui->editExposure, exposureRange, true, tr("Exposure must be a number above 0."),
+                    tr("Exposure must lie between %1 and %2 µS.")),
+        fieldReason(ui->editTemperature, temperatureRange, false, tr("Temperature set-point must be a number."),
+                    tr("Temperature set-point must lie between %1 and %2 °C."))};
+    QStringList shown;
+    for (const QString& reason : reasons)
+        if (!reason.isEmpty())
+            shown << reason;
+    return shown.join('\n');
 }
 
 bool FileUploadDialog::checkFields()
