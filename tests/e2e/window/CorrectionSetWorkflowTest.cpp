@@ -73,6 +73,22 @@ protected:
         };
     }
 
+    // On the Quorral Pro camera: (40, 40) uploaded into "DPC_User_2" with Gain 3, exposure 5000, 15 °C.
+    void StoreAPixelInTheSecondUserSet()
+    {
+        PickCamera(CameraNamed("QuorralPro").id);
+        ChooseSet("DPC_User_2");
+        Access().Tree()->clear();
+        Mark(40, 40);
+        {
+            ModalDialogHelper dialogs(30000);
+            dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
+            dialogs.clickButton("exitButton");
+            QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        }
+        ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    }
+
     int SdkCalls(const std::string& feature, const std::string& operation)
     {
         const auto log = LmrApi::Virtual::GetCallLog();
@@ -153,17 +169,7 @@ TEST_F(CorrectionSetWorkflowTest, CancelledUploadDialogLeavesRecordAndCameraAsTh
 // written empty; the list ends empty and only the other set's entry is marked empty.
 TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
 {
-    PickCamera(CameraNamed("QuorralPro").id);
-    ChooseSet("DPC_User_2");
-    Access().Tree()->clear();
-    Mark(40, 40);
-    {
-        ModalDialogHelper dialogs(30000);
-        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
-        dialogs.clickButton("exitButton");
-        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-    }
-    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(StoreAPixelInTheSecondUserSet());
 
     ChooseSet("DPC_User_1");
     Access().Tree()->clear();
@@ -195,17 +201,7 @@ TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
 TEST_F(CorrectionSetWorkflowTest, AFailedEmptyingOfTheSetWithTheSameMetadataIsShownAndChangesNothingElse)
 {
     const std::string cameraId = CameraNamed("QuorralPro").id;
-    PickCamera(cameraId);
-    ChooseSet("DPC_User_2");
-    Access().Tree()->clear();
-    Mark(40, 40);
-    {
-        ModalDialogHelper dialogs(30000);
-        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
-        dialogs.clickButton("exitButton");
-        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-    }
-    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(StoreAPixelInTheSecondUserSet());
 
     ChooseSet("DPC_User_1");
     Access().Tree()->clear();
