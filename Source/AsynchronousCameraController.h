@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -230,6 +231,10 @@ private:
     bool PrepareSetOperation(boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
     // The sets the camera reports on, each switched off first when asked to.
     QStringList VisitEnabledSets(bool switchOff, bool* succeeded);
+    using AdapterPtr = boost::shared_ptr<QRV::DPC::DpcAdapter>;
+    // Pauses the stream and runs the body on the camera's adapter; false (reported) when the camera is not
+    // supported or the body failed.
+    bool RunSetOperation(const std::function<void(const AdapterPtr&)>& body);
     SensorDefectVector WriteSet(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera, const std::string& name,
                                 const std::map<std::string, double>& metadata, TreeModel* pixelListModel,
                                 bool& succeeded);
