@@ -18,6 +18,7 @@
 #include <LmrApi/LmrSystem.h>
 #include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/DefaultCameras.h>
+#include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QComboBox>
@@ -328,6 +329,33 @@ TEST_F(CorrectionPanelStateTest, MaskingTableThenQuorralProNamesNothingOfTheTabl
     CloseDetection(dialog);
     EXPECT_TRUE(SetsReportedOn(quorral.id).empty());
     EXPECT_EQ(SetsReportedOn(table.id), Names{table.targetSet});
+}
+
+// A camera that cannot tell whether it corrects is reported, and the detection claims nothing about its sets.
+TEST_F(CorrectionPanelStateTest, UnreadableCorrectionStateIsReportedNotTakenAsOff)
+{
+    const CorrectionCamera tuvo = CameraNamed("TuvoU");
+    PickCamera(tuvo.id);
+    LmrApi::Virtual::Fault fault =
+        LmrApi::Virtual::Fault::OnFeature("CorrectionMode", "GetValue", LmrErrorInvalidAccess, LmrApi::Virtual::FaultMode::Always);
+    fault.cameraId = tuvo.id;
+    const int faultId = LmrApi::Virtual::InjectFault(fault);
+    LmrApi::Virtual::ClearCallLog();
+
+    MessageRecorder messages;
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !messages.Messages().empty(); }));
+    EXPECT_EQ(messages.Messages().front().title, "Camera info");
+    EXPECT_TRUE(messages.Messages().front().text.contains("CorrectionMode")) << messages.Messages().front().text.toStdString();
+    const QString warning = Warning(dialog);
+    EXPECT_FALSE(warning.contains("Correction Set")) << warning.toStdString();
+    const auto log = LmrApi::Virtual::GetCallLog();
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [&](const LmrApi::Virtual::CallRecord& call) {
+        return call.feature == "CorrectionMode" && call.operation == "SetValue";
+    }));
+    CloseDetection(dialog);
+    LmrApi::Virtual::RemoveFault(faultId);
 }
 
 struct SecondCamera
