@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QSlider>
 #include <QTest>
 #include <QTranslator>
@@ -63,16 +64,19 @@ class FormTextFitTest : public WindowRoadTest,
                         public ::testing::WithParamInterface<std::tuple<FormRoad, FormSize, Language>>
 {
 public:
-    // Checks every text of the form as it stands, after bringing it to the size under test.
+    // Checks every text of the form as it stands, after bringing it to the size under test. A frameless
+    // window without a size grip keeps its default size: the operator has no way to make it smaller.
     void Check(QWidget* form, const QString& step, QSize defaultSize = QSize(),
                const QList<QWidget*>& placedElsewhere = {})
     {
         if (!defaultSize.isValid())
             defaultSize = form->size();
-        form->resize(std::get<1>(GetParam()) == FormSize::Minimum ? form->minimumSize() : defaultSize);
+        const bool resizable = !(form->windowFlags() & Qt::FramelessWindowHint) || form->findChild<QSizeGrip*>();
+        const bool minimum = std::get<1>(GetParam()) == FormSize::Minimum && resizable;
+        form->resize(minimum ? form->minimumSize() : defaultSize);
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
-        if (std::get<1>(GetParam()) == FormSize::Minimum)
+        if (minimum)
         {
             EXPECT_EQ(form->size(), form->minimumSize()) << step.toStdString();
         }
