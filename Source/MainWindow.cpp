@@ -127,6 +127,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
                              height() - bottomPanel->height() - bottomPanelMargin, bottomPanel->width(),
                              bottomPanel->height());
     ui.graphicsView->installEventFilter(this);
+    ui.centralWidget->installEventFilter(this);
     sizeGrip = new QSizeGrip(this);
     sizeGrip->setStyleSheet(QStringLiteral("background-color:none;"));
     sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);

@@ -60,6 +60,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // Opening or closing a side panel moves the image view without resizing the window.
     if (watched == ui.graphicsView && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         PlaceBottomPanel();
+    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
+    // need, so the window takes its content's minimum itself whenever a panel opens or closes.
+    if (watched == ui.centralWidget && event->type() == QEvent::LayoutRequest)
+        setMinimumSize(ui.centralWidget->minimumSizeHint());
     return QMainWindow::eventFilter(watched, event);
 }
 
