@@ -4,6 +4,7 @@
 #include "Source/AboutDialog.h"
 #include "Source/AddDialog.h"
 #include "Source/AutomaticDetectorDialog.h"
+#include "Source/BottomPanel.h"
 #include "Source/CameraOptionPanel.h"
 #include "Source/ConfirmDialog.h"
 #include "Source/CorrectionSetData.h"
@@ -267,6 +268,28 @@ std::vector<FormRoad> Roads()
         {"AboutDialog",
          [](FormTextFitTest& t) { t.Check(t.Show(new AboutDialog(nullptr, "2.2.0.259137b", "1.9.4")), "about"); }},
     };
+}
+
+// The bottom tool bar floats over the image; opening a side panel moves the image without resizing the window.
+TEST_F(WindowRoadTest, BottomToolBarStaysOverTheImageWhilePanelsOpenAndClose)
+{
+    window->resize(1500, 800);
+    PickCamera(CameraNamed("QuorralPro").id);
+    auto* bar = window->findChild<BottomPanel*>();
+    QWidget* view = Access().Ui().graphicsView;
+    const auto barInsideView = [&] {
+        const QRect image(view->mapTo(window.get(), QPoint(0, 0)), view->size());
+        return image.contains(bar->geometry());
+    };
+    for (QCheckBox* panelButton : {Access().Ui().cameraOptionsButton, Access().Ui().cameraListButton})
+    {
+        QTest::mouseClick(panelButton, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return panelButton->isChecked() && !Access().Loader()->isVisible(); }));
+        EXPECT_EQ(window->size(), QSize(1500, 800)) << panelButton->objectName().toStdString();
+        EXPECT_TRUE(WaitUntil(barInsideView, 5000)) << panelButton->objectName().toStdString();
+    }
+    QTest::mouseClick(Access().Ui().cameraOptionsButton, Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !Access().OptionPanel()->isVisible() && barInsideView(); }, 5000));
 }
 
 TEST_P(FormTextFitTest, EveryTextFitsItsWidget)
