@@ -173,6 +173,19 @@ void MainWindowRoad(FormTextFitTest& test, const std::string& camera, bool setti
     test.Check(test.Window(), "camera chosen", test.windowDefault, overview);
 }
 
+// The longest value a settings field shows: the exposure maximum of a camera that exposes up to a minute.
+void LongestExposureRoad(FormTextFitTest& test)
+{
+    test.PickCamera(CameraNamed("DefectMaskingGigE").id);
+    test.OpenSettingsPanel();
+    auto* exposure = test.Access().OptionPanel()->findChild<QLineEdit*>("currentExposureLabel");
+    exposure->setText("99999999");
+    emit exposure->editingFinished();
+    ASSERT_EQ(exposure->text(), "60000000.000");
+    test.Check(test.Window(), "longest exposure", test.windowDefault,
+               {test.Window()->findChild<OverviewPanel*>()});
+}
+
 void DetectionRoad(FormTextFitTest& test)
 {
     test.PickCamera(CameraNamed("Orbeno").id);
@@ -213,6 +226,7 @@ std::vector<FormRoad> Roads()
         {"MainWindowOrbeno", [](FormTextFitTest& t) { MainWindowRoad(t, CameraNamed("Orbeno").id, false); }},
         {"MainWindowQuorralProAllPanels",
          [](FormTextFitTest& t) { MainWindowRoad(t, CameraNamed("QuorralPro").id, true); }},
+        {"MainWindowGigELongestExposure", LongestExposureRoad},
         {"DetectionDialog", DetectionRoad},
         {"UploadDialog",
          [](FormTextFitTest& t) {
