@@ -14,6 +14,7 @@
 #include "Source/MessageDialog.h"
 #include "Source/OnboardDialog.h"
 #include "Source/OverviewPanel.h"
+#include "Source/TresholdExposureWidget.h"
 #include "Source/WelcomeDialog.h"
 
 #include "DefectPixelAbstractionLayer/Source/CorrectionSet.h"
@@ -200,6 +201,12 @@ void DetectionRoad(FormTextFitTest& test)
     emit exposure->editingFinished();
     ASSERT_EQ(exposure->text(), "1000000.000");
     test.Check(dialog, "settings at the longest exposure", designed);
+    // The range a camera that exposes up to a minute gives the page; the run itself keeps a short exposure.
+    auto* page = dialog->findChild<TresholdExposureWidget*>();
+    page->SetExposureSliderValues(20.0, 60000000.0, 99999999.0, 1000000);
+    ASSERT_EQ(exposure->text(), "60000000.000");
+    test.Check(dialog, "settings at a minute of exposure", designed);
+    page->SetExposureSliderValues(10.0, 1000000.0, 10000.0, 1000000);
 
     // A limit of one defect refuses the result with the longest text of the dialog.
     dialog->findChild<QSlider*>("sliderDefectLimit")->setValue(1);
