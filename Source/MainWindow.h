@@ -159,11 +159,14 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Every way of closing the window asks before entries added here are lost.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void PlaceBottomPanel();
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.
