@@ -114,6 +114,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
 
     ui.graphicsView->setScene(scene);
     scene->addItem(pixmapItem);
+    ui.graphicsView->installEventFilter(this);
 
     ConnectWidgets();
     streamCheckTimer.start(streamCheckIntervalMs);

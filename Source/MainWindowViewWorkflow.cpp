@@ -11,6 +11,7 @@
 #include "TreeModel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QMessageBox>
@@ -34,13 +35,44 @@ const QString inactiveLabelStyle = QStringLiteral("color: #dbdbdb; background:no
 
 } // namespace
 
+QRect MainWindow::ImageArea() const
+{
+    return QRect(ui.graphicsView->mapTo(this, QPoint(0, 0)), ui.graphicsView->size());
+}
+
+bool MainWindow::PlaceOverview(const QSize& size)
+{
+    overviewPanel->SetImageArea(ImageArea());
+    overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
+    return overviewPanel->PlaceInImageArea(size);
+}
+
+void MainWindow::ShowOverviewIfItFits(bool fits)
+{
+    // Where the image area is too small the overview would cover the panels beside it.
+    if (bottomPanel->ui.overviewButton->isChecked())
+        overviewPanel->setVisible(fits);
+}
+
+void MainWindow::FollowImageArea()
+{
+    if (!overviewPlaced)
+        return;
+    ShowOverviewIfItFits(PlaceOverview(overviewPanel->GetChosenSize()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Panels shown or hidden beside the image view change its area after their own slots have run.
+    if (watched == ui.graphicsView && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        FollowImageArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::SetProperSizes()
 {
     const QPoint maximum = overviewPanel->GetMaximumSizes();
-    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
-                               ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
-                               maximum.x(), maximum.y());
-    overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
+    ShowOverviewIfItFits(PlaceOverview(QSize(maximum.x(), maximum.y())));
     bottomPanel->setGeometry(width() / 2 - bottomPanel->width() / 2, height() - bottomPanel->height() - edgeMargin,
                              bottomPanel->width(), bottomPanel->height());
     ChangeWindowOverlay();
@@ -137,23 +169,10 @@ void MainWindow::OnOverviewStateChanged(int state)
     if (state != Qt::Checked)
         return;
 
-    const int additionalWidth = isRightPanelHidden() ? 0 : rightPanelWidth;
-    if (!overviewPlaced)
-    {
-        const QPoint maximum = overviewPanel->GetMaximumSizes();
-        overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
-                                   ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
-                                   maximum.x(), maximum.y());
-        overviewPanel->SetAdditionalWidth(additionalWidth);
-        overviewPlaced = true;
-    }
-    const int overviewWidth = overviewPanel->width();
-    const int overviewHeight = overviewPanel->height();
-    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - overviewWidth - edgeMargin,
-                               ui.graphicsView->y() + ui.graphicsView->height() - overviewHeight - edgeMargin,
-                               overviewWidth, overviewHeight);
-    overviewPanel->SetAdditionalWidth(additionalWidth);
-    overviewPanel->show();
+    const QPoint maximum = overviewPanel->GetMaximumSizes();
+    const QSize size = overviewPlaced ? overviewPanel->GetChosenSize() : QSize(maximum.x(), maximum.y());
+    overviewPlaced = true;
+    overviewPanel->setVisible(PlaceOverview(size));
 }
 
 void MainWindow::OnZoomInButtonClick()
