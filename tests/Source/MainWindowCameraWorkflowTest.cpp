@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -308,6 +309,11 @@ struct SlowStart
     const char* message; // nullptr: none
 };
 
+void PrintTo(const SlowStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
 class MainWindowSlowStartTest : public MainWindowCameraTest, public ::testing::WithParamInterface<SlowStart>
 {
 };
@@ -344,13 +350,15 @@ TEST_P(MainWindowSlowStartTest, TheWatchdogWaitsForTheStartToReturn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     if (startRunsLong)
+    {
         EXPECT_TRUE(access->controller()->GetIfStreaming()) << "the busy state ended before the start returned";
+    }
 
     if (start.message)
     {
         // Ten seconds after the start returned the watchdog reports the missing image.
         ASSERT_TRUE(SdkAccessTest::WaitUntil([&] { return !messages.texts.isEmpty(); }, 30000));
-        EXPECT_EQ(messages.texts, QStringList{start.message});
+        EXPECT_EQ(messages.texts.join(" | ").toStdString(), start.message);
         EXPECT_FALSE(access->loaderDialog()->isVisible());
         EXPECT_FALSE(access->firstFrameShown());
         return;

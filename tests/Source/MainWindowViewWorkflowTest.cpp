@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -255,6 +256,21 @@ QPoint BrightestPixel(const QImage& image)
     return brightest;
 }
 
+// A point of the view's viewport that the view maps into the given image pixel.
+QPoint ViewportPointOf(const CustomGraphicsView* view, const QPoint& pixel)
+{
+    const QPoint near = view->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const QPointF scene = view->mapToScene(near + QPoint(dx, dy));
+            if (std::floor(scene.x()) == pixel.x() && std::floor(scene.y()) == pixel.y())
+                return near + QPoint(dx, dy);
+        }
+    ADD_FAILURE() << "no viewport point shows pixel " << pixel.x() << "," << pixel.y();
+    return near;
+}
+
 TEST_F(MainWindowViewTest, ADoubleClickBeforeAnyCameraLeavesTheLiveImageAtFullScale)
 {
     AddCamera(MakeDpcCamera("DEV_A", 96, 64));
@@ -275,7 +291,7 @@ TEST_F(MainWindowViewTest, ADoubleClickBeforeAnyCameraLeavesTheLiveImageAtFullSc
     const QPoint pixel = BrightestPixel(picture);
     ASSERT_GT(qGray(picture.pixel(pixel)), 200);
     const QImage shown = view->viewport()->grab().toImage();
-    const QPoint onScreen = view->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+    const QPoint onScreen = ViewportPointOf(view, pixel);
     ASSERT_TRUE(shown.rect().contains(onScreen));
     EXPECT_GT(qGray(shown.pixel(onScreen)), 200) << onScreen.x() << "," << onScreen.y();
     Grab("view-double-click-before-camera");
@@ -301,11 +317,8 @@ TEST_F(MainWindowViewTest, MarksOnACameraWithoutMaximumSizeFeaturesAreListed)
     QTest::keyClick(window.get(), Qt::Key_1);
     ASSERT_EQ(access->cursorMode(), 1);
     CustomGraphicsView* view = access->ui().graphicsView;
-    const auto at = [view](double x, double y) { return view->mapFromScene(QPointF(x, y)); };
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at(10.5, 20.5));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at(95.5, 63.5));
-    // Beside the image nothing is marked.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at(97.5, 20.5));
+    for (const QPoint pixel : {QPoint(10, 20), QPoint(95, 63), QPoint(97, 20)}) // the last one beside the image
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ViewportPointOf(view, pixel));
 
     std::vector<std::tuple<int, int, int, int, int>> listed;
     for (const DefectInfo& entry : access->treeModel()->getDefectList())
