@@ -130,6 +130,29 @@ TEST_F(MainWindowCameraTest, ASecondCameraReusesTheWorkerThreadAndItsConnections
     EXPECT_EQ(access->shownFrameCount() - shownBefore, notices.count());
 }
 
+// Answers every message dialog by its OK button and keeps what it said.
+class MessageAnswerer
+{
+public:
+    MessageAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const QLabel* content = dialog->findChild<QLabel*>("contentLabel");
+            texts << (content ? content->text() : dialog->metaObject()->className());
+            dialog->accept();
+        });
+        timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
+
 struct FailedStart
 {
     const char* name;
@@ -161,17 +184,8 @@ TEST_P(MainWindowFailedStartTest, ShowsTheMessageAndEndsTheBusyState)
     const QString reportedId = failure.prepare();
     Settle();
     // Every message is answered and kept; a start can fail in more than one way at once.
-    QStringList messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        const QLabel* content = dialog->findChild<QLabel*>("contentLabel");
-        messages << (content ? content->text() : dialog->metaObject()->className());
-        dialog->accept();
-    });
-    answer.start(50);
+    MessageAnswerer answered;
+    const QStringList& messages = answered.texts;
     Select("DEV_F", reportedId);
     ASSERT_TRUE(SdkAccessTest::WaitUntil(
         [&] { return !access->loaderDialog()->isVisible() && !QApplication::activeModalWidget() && !messages.isEmpty(); }));
@@ -224,7 +238,7 @@ TEST_F(MainWindowCameraTest, ACameraThatSendsNoFrameEndsTheBusyStateByTheWatchdo
     Build();
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 1000000);
     Select("DEV_A");
-    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->controller()->GetIfStreaming(); }));
+    ASSERT_TRUE(WaitForStreamStarted());
     ASSERT_TRUE(access->loaderDialog()->isVisible());
     EXPECT_TRUE(access->cameraStartWatchdog().isActive());
     EXPECT_FALSE(access->ui().cameraListButton->isEnabled());
@@ -258,29 +272,6 @@ TEST_F(MainWindowCameraTest, ACameraThatSendsNoFrameEndsTheBusyStateByTheWatchdo
     EXPECT_EQ(access->cameraId(), "DEV_B");
     EXPECT_TRUE(WaitForFirstFrame());
 }
-
-// Answers every message dialog by its OK button and keeps what it said.
-class MessageAnswerer
-{
-public:
-    MessageAnswerer()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            const QLabel* content = dialog->findChild<QLabel*>("contentLabel");
-            texts << (content ? content->text() : dialog->metaObject()->className());
-            dialog->accept();
-        });
-        timer.start(20);
-    }
-
-    QStringList texts;
-
-private:
-    QTimer timer;
-};
 
 // Whether the first frame had been shown each time the progress dialog closed.
 class BusyStateEnds : public QObject
