@@ -242,6 +242,9 @@ void MainWindow::SetImageFromCamera()
         AdoptFrameSize(frameSize);
         ui.graphicsView->ResetViewIfUnusable();
         AutomaticOverviewViewer();
+        // An overview that the previous camera left switched on is placed anew at this camera's size.
+        if (bottomPanel->ui.overviewButton->isChecked() && !overviewPlaced)
+            OnOverviewStateChanged(Qt::Checked);
         // A first frame that comes after the busy state ended early must not end another workflow's one.
         if (cameraStartBusy)
             ApplicationLoaderClose();

@@ -396,6 +396,28 @@ TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
     EXPECT_GT(hidden, 0);
 }
 
+// Both images are larger than the view, so the overview stays switched on from one camera to the next: it
+// takes the second camera's size all the same.
+TEST_F(MainWindowViewTest, TheOverviewTakesTheSizeOfTheNextCamerasImage)
+{
+    AddCamera(MakeDpcCamera("DEV_A", 2048, 1088));
+    AddCamera(MakeDpcCamera("DEV_B", 1600, 1600));
+    Build();
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForShownFrames(1));
+    ASSERT_TRUE(access->overviewPanel()->isVisible());
+    EXPECT_EQ(access->overviewPanel()->size(), QSize(409, 217));
+
+    Select("DEV_B");
+    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->firstFrameShown() && access->shownFrameCount() > 0; }));
+    ASSERT_TRUE(SdkAccessTest::WaitUntil(
+        [this] { return access->ui().pixelListButton->isChecked() && !access->loaderDialog()->isVisible(); }));
+    Settle();
+    EXPECT_EQ(access->overviewPanel()->GetMaximumSizes(), QPoint(400, 400));
+    ASSERT_TRUE(access->overviewPanel()->isVisible());
+    EXPECT_EQ(access->overviewPanel()->size(), QSize(400, 400));
+}
+
 TEST_F(MainWindowViewTest, TheBottomBarStaysCentredAfterAResize)
 {
     Build();
