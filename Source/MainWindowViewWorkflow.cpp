@@ -56,7 +56,8 @@ void MainWindow::ShowOverviewIfItFits(bool fits)
 
 void MainWindow::FollowImageArea()
 {
-    if (!overviewPlaced)
+    // A camera start forgets the placement; an overview still shown from the camera before is kept inside too.
+    if (!overviewPlaced && overviewPanel->isHidden())
         return;
     ShowOverviewIfItFits(PlaceOverview(overviewPanel->GetChosenSize()));
 }
