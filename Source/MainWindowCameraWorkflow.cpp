@@ -188,8 +188,10 @@ void MainWindow::CheckCameraStart()
         cameraStartWatchdog.stop();
         return;
     }
-    const bool startReturned = controller->GetFinishedAcquisitionCalls() != acquisitionCallsBeforeStart &&
-                               !controller->IsAcquisitionCallRunning();
+    // A stream that already ran needed no start call of its own.
+    const bool startReturned = !controller->IsAcquisitionCallRunning() &&
+                               (controller->GetFinishedAcquisitionCalls() != acquisitionCallsBeforeStart ||
+                                controller->GetIfStreaming());
     if (!startReturned)
     {
         cameraStartTicks = 0;
