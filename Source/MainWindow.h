@@ -160,11 +160,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    // Keeps the overview inside the image view when the view's area changes.
+    void moveEvent(QMoveEvent* event) override;
+    // Keeps the bottom tool bar and the overview over the image view when the view's area changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void PlaceBottomPanel();
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.

@@ -341,8 +341,9 @@ std::ostream& operator<<(std::ostream& out, const OverviewCase& c)
 }
 
 // The overview of a 2048 x 1088 image (at most 409 x 217) over windows of several sizes with the side panels
-// open in several ways: it stays inside the image area, at its full size where there is room, shrunk with
-// the area down to 100 pixels, and hidden below that.
+// open in several ways: it stays inside the image area, at its full size where there is room, and shrunk
+// with the area where there is not (the window's minimum keeps the area from getting so small that it would
+// have to hide; the panel's own tests cover that).
 TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
 {
     StartCamera(2048, 1088);
@@ -358,7 +359,6 @@ TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
 
     int fullSize = 0;
     int shrunk = 0;
-    int hidden = 0;
     for (const OverviewCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c);
@@ -376,10 +376,7 @@ TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
         const bool fits = expected.width() >= 100 && expected.height() >= 100;
         EXPECT_EQ(access->overviewPanel()->isVisible(), fits) << "image area " << area.width() << "x" << area.height();
         if (!access->overviewPanel()->isVisible())
-        {
-            ++hidden;
             continue;
-        }
         const QRect overview = access->overviewPanel()->geometry();
         EXPECT_TRUE(area.contains(overview)) << "overview " << overview.x() << "," << overview.y() << " "
                                              << overview.width() << "x" << overview.height() << " in "
@@ -390,10 +387,9 @@ TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
         EXPECT_EQ(overview.bottom(), area.bottom() - 15);
         ++(factor < 1.0 ? shrunk : fullSize);
     }
-    // The table reaches every outcome.
+    // The table reaches both outcomes.
     EXPECT_GT(fullSize, 0);
     EXPECT_GT(shrunk, 0);
-    EXPECT_GT(hidden, 0);
 }
 
 // Both images are larger than the view, so the overview stays switched on from one camera to the next: it
