@@ -28,7 +28,7 @@ ScopedEnumRestore::~ScopedEnumRestore()
     }
     try
     {
-        Put();
+        camera->SetFeatureEnumValue(feature, previous);
     }
     catch (const System::Exception&)
     {
@@ -48,23 +48,16 @@ void ScopedEnumRestore::Changing()
 
 void ScopedEnumRestore::Restore()
 {
-    if (!pending)
-    {
-        return;
-    }
-    pending = false;
-    try
-    {
-        Put();
-    }
-    catch (const System::Exception& e)
-    {
-        throw System::Exception(RestoreFailure(e), true);
-    }
+    PutBack(std::string());
 }
 
 void ScopedEnumRestore::RestoreAfter(const System::Exception& failure)
 {
+    PutBack(failure.ToString() + "\n");
+}
+
+void ScopedEnumRestore::PutBack(const std::string& earlierFailure)
+{
     if (!pending)
     {
         return;
@@ -72,22 +65,13 @@ void ScopedEnumRestore::RestoreAfter(const System::Exception& failure)
     pending = false;
     try
     {
-        Put();
+        camera->SetFeatureEnumValue(feature, previous);
     }
     catch (const System::Exception& e)
     {
-        throw System::Exception(failure.ToString() + "\n" + RestoreFailure(e), true);
+        throw System::Exception(
+            earlierFailure + "Could not set " + feature + " back to " + previous + ": " + e.ToString(), true);
     }
-}
-
-void ScopedEnumRestore::Put()
-{
-    camera->SetFeatureEnumValue(feature, previous);
-}
-
-std::string ScopedEnumRestore::RestoreFailure(const System::Exception& error) const
-{
-    return "Could not set " + feature + " back to " + previous + ": " + error.ToString();
 }
 
 } // namespace DPC

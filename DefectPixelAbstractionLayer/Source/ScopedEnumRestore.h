@@ -62,8 +62,8 @@ private:
 
     void Restore();
     void RestoreAfter(const System::Exception& failure);
-    void Put();
-    std::string RestoreFailure(const System::Exception& error) const;
+    // A failed put-back is told after the failure that came before it, if any.
+    void PutBack(const std::string& earlierFailure);
 
     boost::shared_ptr<CameraAbstraction> camera;
     std::string feature;

@@ -137,9 +137,9 @@ TEST_F(QuorralProAdapterTest, EnablingThatFailsPutsTheAutomaticChoiceBack)
         camera->log->clearFaults();
         camera->log->failOnPrefix(fault, LmrErrorInvalidAccess);
         const std::string error = errorOf([&] { adapter->SetCorrectionSetEnabled(set, true); });
-        EXPECT_EQ(0u, error.find("Could not set value of Correction mode for Correction Set DPC_User_1.\nFake failure of "
-                                 + fault))
-            << error;
+        const std::string expected = "Could not set value of Correction mode for Correction Set DPC_User_1.\n"
+                                     "Fake failure of " + fault;
+        EXPECT_EQ(0u, error.find(expected)) << error;
         EXPECT_EQ("On", camera->enumValue("DPCDatasetAuto"));
         EXPECT_EQ("Off", camera->enumValue("DPCMode"));
         EXPECT_EQ(0x2000, camera->integerValue("DPCDatasetFileId"));

@@ -4,6 +4,7 @@
 #include "VirtualCameraSupport.h"
 
 #include <LmrApi/Profiles/TuvoUProfile.h>
+#include <LmrApi/Virtual/TestControl.h>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,47 @@ TEST_F(VirtualTuvoUTest, QueriesAndTransfersLeaveTheCorrectingSetSelected)
         EXPECT_TRUE(litPixels(corrected(factoryFrame, WIDTH, HEIGHT), 50).empty()) << "the factory defects reappear";
         EXPECT_EQ("P(8,2) PR(50,20,3) ", describe(DpcAdapterTuvoU(camera).ReadCorrectionSet(set("Factory"))));
     }
+}
+
+TEST_F(VirtualTuvoUTest, TheSelectionIsPutBackAfterAFailedTransferAndAFailedPutBackIsAnError)
+{
+    using LmrApi::Virtual::Fault;
+    using LmrApi::Virtual::FaultMode;
+    const boost::shared_ptr<CameraAbstraction> camera = open(MakeTuvoUProfile(smallCamera()));
+    DpcAdapterTuvoU(camera).WriteCorrectionSet(set("User"), exampleDefects());
+    DpcAdapterTuvoU(camera).SetCorrectionSetEnabled(set("Factory"), true);
+
+    // The camera drops the transfer: the read fails, and the factory set is selected again.
+    const int dropped = LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("FileOperationExecute", "RunCommand", LmrErrorInternalFault, FaultMode::Always));
+    const std::string readError = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::RemoveFault(dropped);
+    EXPECT_NE("no exception", readError);
+    EXPECT_EQ(std::string::npos, readError.find("back to")) << readError;
+    EXPECT_EQ("Factory", enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("On", enumValue("CorrectionMode"));
+
+    // Selecting the user set works, putting the factory set back does not: the read is no success.
+    const int refused = LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("CorrectionSetSelector", "SetValue", LmrErrorInvalidAccess, FaultMode::OnNthCall, 2));
+    const std::string restoreError = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::RemoveFault(refused);
+    EXPECT_EQ(0u, restoreError.find("Could not set CorrectionSetSelector back to Factory: ")) << restoreError;
+    EXPECT_EQ("User", enumValue("CorrectionSetSelector"));
+
+    // Both fail: the transfer's failure is told first, the failed put-back after it.
+    DpcAdapterTuvoU(camera).SetCorrectionSetEnabled(set("Factory"), true);
+    LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("FileOperationExecute", "RunCommand", LmrErrorInternalFault, FaultMode::Always));
+    LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("CorrectionSetSelector", "SetValue", LmrErrorInvalidAccess, FaultMode::OnNthCall, 2));
+    const std::string bothErrors = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::ClearFaults();
+    EXPECT_EQ(0u, bothErrors.find(readError.substr(0, 20))) << bothErrors;
+    EXPECT_NE(std::string::npos, bothErrors.find("\nCould not set CorrectionSetSelector back to Factory: "))
+        << bothErrors;
+    EXPECT_EQ("P(5,10) PR(20,10,5) P(3,40) ", describe(DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User"))));
+    EXPECT_EQ("User", enumValue("CorrectionSetSelector")) << "the last put-back failed, so the user set stays selected";
 }
 
 } // namespace
