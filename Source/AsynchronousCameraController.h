@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,6 +153,8 @@ signals:
     void SendNucModeValues(QStringList values, QString currentValue);
     void SencNucDatasetDescription(QString description);
     void SendNucControlEnabled(bool enabled);
+    // The worker's notice to pixmapRelay, which then sends SendPixmapToArea on the GUI thread.
+    void FrontImageReplaced();
 
 public slots:
     void StartStopAcquisition();
@@ -182,6 +185,9 @@ private slots:
     void MonitorExposureTimeAndTemperature();
     void UpdateCameraList();
     void SetTemperatureSetpointActivateTimeout();
+    // The camera observer's events: kept on the SDK thread, handled one by one on the controller's thread.
+    void KeepCameraListChange(LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason);
+    void HandleKeptCameraListChange();
 
 private:
     // Signals of the list upkeep and of a stream start or stop, emitted only once no lock is held.
@@ -273,9 +279,10 @@ private:
     QMutex* cameraListMutex;
     std::vector<CameraInfo> cameraInfos;
     std::vector<CameraAccessInfo> accessCache;
-    bool temperatureControlAvailable;
-    bool setpointModeAuto;
-    bool nucControlAvailable;
+    // Written by the settings read-out on the GUI thread, read by the monitor timer on the worker thread.
+    std::atomic<bool> temperatureControlAvailable;
+    std::atomic<bool> setpointModeAuto;
+    std::atomic<bool> nucControlAvailable;
     QString lastTemperatureState;
     bool setpointActivationTimedOut;
 
@@ -297,6 +304,9 @@ private:
     unsigned setpointActivationGeneration = 0;
     // The camera whose state lastTemperatureState is: a new camera starts without one.
     std::weak_ptr<LmrApi::Camera> temperatureStateCamera;
+    // Camera-list events on their way from the SDK thread to the controller's thread, oldest first.
+    std::deque<std::pair<LmrApi::CameraPtr, LmrApi::UpdateTriggerType>> cameraListChanges;
+    QMutex cameraListChangesMutex;
 };
 
 #endif

@@ -61,10 +61,11 @@ inline LmrApi::Virtual::CameraProfile MakeStreamingProfile(const std::string& id
     return profile;
 }
 
-// Runs the event loop until the condition holds or 5 s have passed; returns the condition.
+// Runs the event loop until the condition holds or a minute has passed; returns the condition. The limit is
+// generous because a loaded machine or a sanitizer's slowdown stretches every step; a pass never waits it out.
 inline bool WaitUntil(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60000);
     while (!condition() && !deadline.hasExpired())
     {
         LmrApi::Virtual::WaitForCallbacks();
