@@ -34,7 +34,7 @@ AsynchronousCameraController::AsynchronousCameraController(CustomListView* camer
       exposureDefaultSaved(false), defaultGamma(0.0), defaultGain(0.0), defaultBlackLevel(0.0),
       defaultExposure(0.0), pendingExposure(0.0), imageBuffer(displayBuffer), cameraListMutex(nullptr),
       temperatureControlAvailable(false), setpointModeAuto(false), nucControlAvailable(false),
-      setpointActivationTimedOut(false), currentCameraOpen(false), pixmapPending(false)
+      setpointActivationTimedOut(false), currentCameraOpen(false), pixmapPending(false), cameraListChanges(this)
 {
     for (QTimer* timer : {&exposureAutoTimer, &gainAutoTimer, &monitorTimer})
         timer->setInterval(timerIntervalMs);

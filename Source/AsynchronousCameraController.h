@@ -5,6 +5,7 @@
 #include "CameraAccessInfo.h"
 #include "CameraInfo.h"
 #include "CameraObserver.h"
+#include "ThreadHandOver.h"
 
 #include <LmrApi/LmrApi.h>
 
@@ -23,7 +24,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,9 +185,8 @@ private slots:
     void MonitorExposureTimeAndTemperature();
     void UpdateCameraList();
     void SetTemperatureSetpointActivateTimeout();
-    // The camera observer's events: kept on the SDK thread, handled one by one on the controller's thread.
+    // The camera observer's events, called on the SDK thread: handed over to the controller's thread.
     void KeepCameraListChange(LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason);
-    void HandleKeptCameraListChange();
 
 private:
     // Signals of the list upkeep and of a stream start or stop, emitted only once no lock is held.
@@ -304,9 +303,8 @@ private:
     unsigned setpointActivationGeneration = 0;
     // The camera whose state lastTemperatureState is: a new camera starts without one.
     std::weak_ptr<LmrApi::Camera> temperatureStateCamera;
-    // Camera-list events on their way from the SDK thread to the controller's thread, oldest first.
-    std::deque<std::pair<LmrApi::CameraPtr, LmrApi::UpdateTriggerType>> cameraListChanges;
-    QMutex cameraListChangesMutex;
+    // Camera-list events on their way from the SDK thread; a child, so that it moves with the controller.
+    ThreadHandOver cameraListChanges;
 };
 
 #endif

@@ -12,7 +12,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -260,25 +259,7 @@ void AsynchronousCameraController::RemoveCamera(LmrApi::CameraPtr camera, Pendin
 
 void AsynchronousCameraController::KeepCameraListChange(LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason)
 {
-    {
-        QMutexLocker lock(&cameraListChangesMutex);
-        cameraListChanges.emplace_back(std::move(camera), reason);
-    }
-    // One queued call per event keeps each in its place among the controller's other events.
-    QMetaObject::invokeMethod(this, "HandleKeptCameraListChange", Qt::QueuedConnection);
-}
-
-void AsynchronousCameraController::HandleKeptCameraListChange()
-{
-    std::pair<LmrApi::CameraPtr, LmrApi::UpdateTriggerType> change;
-    {
-        QMutexLocker lock(&cameraListChangesMutex);
-        if (cameraListChanges.empty())
-            return;
-        change = std::move(cameraListChanges.front());
-        cameraListChanges.pop_front();
-    }
-    OnCameraListChanged(change.first, change.second);
+    cameraListChanges.Post([this, camera, reason] { OnCameraListChanged(camera, reason); });
 }
 
 void AsynchronousCameraController::OnCameraListChanged(LmrApi::CameraPtr pCamera, LmrApi::UpdateTriggerType reason)
