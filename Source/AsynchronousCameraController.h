@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ public:
 
     void SetNewIndex(int index, QString cameraId);
     bool GetIfStreaming() const;
+    // Calls of StartStopAcquisition that have returned, and whether one runs now (on either thread): a
+    // slow start is still a start, and nothing may judge it before it returned.
+    unsigned GetFinishedAcquisitionCalls() const;
+    bool IsAcquisitionCallRunning() const;
     bool GetIfDebayering() const;
     void TryRefreshList();
     // "Full": model-serial(ID); any other mode: the model alone; empty without a usable selected camera.
@@ -172,6 +177,15 @@ public slots:
                                                                              TreeModel* pixelListModel,
                                                                              bool* succeeded = nullptr);
     void SetDpcOnOff(QString name);
+    // Switches the set's correction to the state asked for, compared with the state the camera reports
+    // now; a set already in that state is left alone.
+    void SetDpcState(QString name, bool on);
+    // The sets on which the camera reports correction on, read now. succeeded (when given) is false when the
+    // camera could not tell; the list is then empty.
+    QStringList GetEnabledCorrectionSets(bool* succeeded = nullptr);
+    // Switches off every set that the camera reports on, and only those; the names of the sets switched off,
+    // also when a later one failed (succeeded is then false).
+    QStringList SwitchOffCorrectionSets(bool* succeeded = nullptr);
     void SetPixelFormat(QString pixelFormat);
     void UpdateSliderFeatures(double value, int type);
     void UpdateComboboxFeatures(const QString& value, int type);
@@ -224,6 +238,12 @@ private:
     boost::shared_ptr<QRV::DPC::DpcAdapter> RequireAdapter(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
     static CorrectionSetPtr FindSet(const std::vector<CorrectionSetPtr>& sets, const std::string& name);
     bool PrepareSetOperation(boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    // The sets the camera reports on, each switched off first when asked to.
+    QStringList VisitEnabledSets(bool switchOff, bool* succeeded);
+    using AdapterPtr = boost::shared_ptr<QRV::DPC::DpcAdapter>;
+    // Pauses the stream and runs the body on the camera's adapter; false (reported) when the camera is not
+    // supported or the body failed.
+    bool RunSetOperation(const std::function<void(const AdapterPtr&)>& body);
     SensorDefectVector WriteSet(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera, const std::string& name,
                                 const std::map<std::string, double>& metadata, TreeModel* pixelListModel,
                                 bool& succeeded);
@@ -291,6 +311,8 @@ private:
     bool currentCameraOpen;
     // A SendPixmapToArea is on its way to the GUI; later frames only replace the front image meanwhile.
     std::atomic<bool> pixmapPending;
+    std::atomic<unsigned> finishedAcquisitionCalls{0};
+    std::atomic<int> runningAcquisitionCalls{0};
     // Lives on the thread that made the controller (the GUI thread) and relays the new-image signal there.
     QObject pixmapRelay;
 

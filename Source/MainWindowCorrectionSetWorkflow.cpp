@@ -300,19 +300,14 @@ void MainWindow::OnRightPanelButtonClick(int state)
         loaderDialog->DisplayNextStepInformation();
         ui.labelPixelList->setStyleSheet("color:white; background:none;");
         CloseProgress();
-        const QRect view = ui.graphicsView->geometry();
-        overviewPanel->move(view.x() + view.width() - overviewPanel->width() - 15,
-                            view.y() + view.height() - overviewPanel->height() - 15);
-        overviewPanel->SetAdditionalWidth(300);
+        // The overview follows the image area again once the layout has made room for the panel.
+        FollowImageArea();
     }
     else if (state == Qt::Unchecked)
     {
         rightPanel->hide();
         ui.labelPixelList->setStyleSheet("color: #dbdbdb; background:none;");
-        overviewPanel->SetAdditionalWidth(0);
-        const QRect view = ui.graphicsView->geometry();
-        overviewPanel->move(view.x() + view.width() - overviewPanel->width() + 285,
-                            view.y() + view.height() - overviewPanel->height() - 15);
+        FollowImageArea();
     }
 }
 
@@ -333,10 +328,22 @@ void MainWindow::PassChangingStateSignal(QString name)
     ApplicationLoaderShow();
     if (name != ACTIVE_SET_NONE_TEXT)
     {
-        controller->SetDpcOnOff(name);
+        // The panel has made the set active exactly when the operator asked for it on; the camera's own state
+        // decides whether anything is written, and the panel then shows what the camera reports.
+        controller->SetDpcState(name, rightPanel->GetActiveSetName() == name);
         loaderDialog->DisplayNextStepInformation();
+        ShowCameraCorrectionState();
     }
     CloseProgress();
+}
+
+void MainWindow::ShowCameraCorrectionState()
+{
+    bool known = false;
+    const QStringList enabled = controller->GetEnabledCorrectionSets(&known);
+    // A camera that could not tell has said so in a message; the panel is not given a guess.
+    if (known)
+        rightPanel->ShowCorrectionState(enabled);
 }
 
 void MainWindow::PassRestoringCorrectionSet()

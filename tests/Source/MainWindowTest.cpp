@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, MakesAllItsConnectionsWithoutAWarning)
     connections += DisconnectAndCount({access->controller()}, access->optionPanel());
     connections += DisconnectAndCount({access->tour()}, access->ui().supportButton);
 
-    EXPECT_EQ(78, connections);
+    EXPECT_EQ(82, connections);
     EXPECT_TRUE(connectWarnings.isEmpty()) << connectWarnings.join('\n').toStdString();
 }
 
@@ -259,6 +259,29 @@ TEST_F(MainWindowTest, TheWarningHandlerCatchesAMisspeltConnection)
     QObject::connect(&sender, SIGNAL(destroyed()), &sender, SLOT(NoSuchSlot()));
     EXPECT_EQ(1, connectWarnings.size());
     connectWarnings.clear();
+}
+
+// A window manager places a new window only after it was shown, while the welcome may already be open.
+TEST_F(MainWindowTest, WelcomeAndOverlayStayOverTheWindowWhereverTheDesktopPlacesIt)
+{
+    ModalDialogHelper dialogs;
+    QPoint welcomeAt;
+    QRect overlayAt;
+    bool overlayShown = false;
+    dialogs.clickButton("noThanksButton", [&](QWidget* dialog) {
+        window->move(173, 117);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(173, 117); }));
+        QCoreApplication::processEvents();
+        welcomeAt = dialog->pos();
+        overlayAt = access->overlay().geometry();
+        overlayShown = access->overlay().isVisible();
+    });
+    ShowWindow().WelcomingDialog();
+    ASSERT_EQ(1, dialogs.handled());
+    EXPECT_EQ(welcomeAt, QPoint(173 + 619 / 2, 117));
+    EXPECT_TRUE(overlayShown);
+    EXPECT_EQ(overlayAt, QRect(173, 117, 1254, 766));
+    EXPECT_FALSE(access->overlay().isVisible());
 }
 
 TEST_F(MainWindowTest, WelcomeComesOnceWithoutASettingsFileAndBothFilesAreWrittenAtExit)
