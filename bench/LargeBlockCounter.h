@@ -9,13 +9,18 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
+// The C library's own functions, under names of their own so that they cannot clash with its headers.
 extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-void* __memcpy_chk(void* destination, const void* source, std::size_t size, std::size_t destinationSize);
-void* __memmove_chk(void* destination, const void* source, std::size_t size, std::size_t destinationSize);
+void* LibcMalloc(std::size_t size) noexcept __asm__("__libc_malloc");
+void* LibcCalloc(std::size_t count, std::size_t size) noexcept __asm__("__libc_calloc");
+void* LibcRealloc(void* block, std::size_t size) noexcept __asm__("__libc_realloc");
+void* LibcCheckedCopy(void* destination, const void* source, std::size_t size, std::size_t destinationSize) noexcept
+    __asm__("__memcpy_chk");
+void* LibcCheckedMove(void* destination, const void* source, std::size_t size, std::size_t destinationSize) noexcept
+    __asm__("__memmove_chk");
 }
 
 namespace LargeBlocks {
@@ -80,38 +85,38 @@ inline void Count(std::atomic<long>* counters, std::size_t size)
 }
 
 // Called through a volatile pointer, so that the compiler cannot fold the checked copy back into memcpy.
-inline void* (*volatile checkedCopy)(void*, const void*, std::size_t, std::size_t) = &__memcpy_chk;
-inline void* (*volatile checkedMove)(void*, const void*, std::size_t, std::size_t) = &__memmove_chk;
+inline void* (*volatile checkedCopy)(void*, const void*, std::size_t, std::size_t) = &LibcCheckedCopy;
+inline void* (*volatile checkedMove)(void*, const void*, std::size_t, std::size_t) = &LibcCheckedMove;
 
 } // namespace LargeBlocks
 
 extern "C" {
 
-void* malloc(std::size_t size)
+void* malloc(std::size_t size) noexcept
 {
     LargeBlocks::Count(LargeBlocks::allocations, size);
-    return __libc_malloc(size);
+    return LibcMalloc(size);
 }
 
-void* calloc(std::size_t count, std::size_t size)
+void* calloc(std::size_t count, std::size_t size) noexcept
 {
     LargeBlocks::Count(LargeBlocks::allocations, count * size);
-    return __libc_calloc(count, size);
+    return LibcCalloc(count, size);
 }
 
-void* realloc(void* block, std::size_t size)
+void* realloc(void* block, std::size_t size) noexcept
 {
     LargeBlocks::Count(LargeBlocks::allocations, size);
-    return __libc_realloc(block, size);
+    return LibcRealloc(block, size);
 }
 
-void* memcpy(void* destination, const void* source, std::size_t size)
+void* memcpy(void* destination, const void* source, std::size_t size) noexcept
 {
     LargeBlocks::Count(LargeBlocks::copies, size);
     return LargeBlocks::checkedCopy(destination, source, size, ~std::size_t(0));
 }
 
-void* memmove(void* destination, const void* source, std::size_t size)
+void* memmove(void* destination, const void* source, std::size_t size) noexcept
 {
     LargeBlocks::Count(LargeBlocks::copies, size);
     return LargeBlocks::checkedMove(destination, source, size, ~std::size_t(0));

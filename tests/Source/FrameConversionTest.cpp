@@ -271,7 +271,9 @@ TEST(ImageDoubleBufferTest, AWriterAheadOfTheWindowNeitherCopiesNorChangesTheSho
         EXPECT_EQ(0xFF10000BU, buffer.Front().pixel(0, 0)) << c.name;
         buffer.Unlock();
         if (c.keepFirstFrame)
+        {
             EXPECT_EQ(0xFF100000U, kept.pixel(0, 0));
+        }
     }
 }
 
