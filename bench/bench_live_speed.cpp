@@ -98,6 +98,8 @@ public:
     }
 
     bool measuring = false;
+    // Frames made before the measurement began do not count.
+    std::uint32_t firstNumber = 0;
     long painted = 0;
     long behindSum = 0;
     std::uint32_t behindMax = 0;
@@ -108,7 +110,7 @@ protected:
         if (event->type() == QEvent::Paint && measuring)
         {
             const std::uint32_t shown = number();
-            if (shown != 0 && shown != last)
+            if (shown >= firstNumber && shown != 0 && shown != last)
             {
                 const std::uint32_t newest = framesMade.load();
                 const std::uint32_t behind = newest > shown ? newest - shown : 0;
@@ -151,6 +153,7 @@ Measured Measure(PaintedFrames& frames, pthread_t converterThread, std::size_t r
     LargeBlocks::Start(rawFrameBytes);
     QElapsedTimer elapsed;
     elapsed.start();
+    frames.firstNumber = framesMade.load() + 1;
     frames.measuring = true;
     RunEventLoopFor(MeasuredSeconds() * 1000);
     frames.measuring = false;
