@@ -9,16 +9,23 @@
 #include "Source/CustomListView.h"
 #include "Source/MainWindow.h"
 
+#include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/Firmware.h>
+#include <LmrApi/Virtual/VirtualCameras.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -130,6 +137,29 @@ inline std::uint32_t StampedNumber(const QPixmap& pixmap)
     return StampedNumber(pixmap.toImage());
 }
 
+// The distinct frame numbers a viewer showed, and how far each was behind the camera's newest frame then.
+struct ShownFrames
+{
+    long shown = 0;
+    long behindSum = 0;
+    std::uint32_t behindMax = 0;
+    std::uint32_t last = 0;
+
+    void Count(std::uint32_t number)
+    {
+        if (number == 0 || number == last)
+            return;
+        const std::uint32_t newest = framesMade.load();
+        const std::uint32_t behind = newest > number ? newest - number : 0;
+        last = number;
+        ++shown;
+        behindSum += behind;
+        behindMax = std::max(behindMax, behind);
+    }
+
+    double BehindMean() const { return shown ? double(behindSum) / shown : 0.0; }
+};
+
 inline double ResidentMegabytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -147,6 +177,49 @@ inline void RunEventLoopFor(int milliseconds)
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// One run on a clean virtual system in temporary folders, with every message the window shows answered so
+// that nothing waits for an operator. Make the window after this and destroy it before.
+class Run
+{
+public:
+    Run() : previousFolder(QDir::currentPath())
+    {
+        QDir::setCurrent(workFolder.path());
+        LmrApi::Virtual::SetDefaultCamerasEnabled(false);
+        LmrApi::Virtual::Reset();
+        LmrApi::Virtual::SetStateDirectory(stateFolder.path().toStdString());
+        framesMade = 0;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        answer.start(100);
+    }
+
+    ~Run()
+    {
+        LmrApi::Virtual::Reset();
+        QDir::setCurrent(previousFolder);
+    }
+
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // A camera of the settings whose 8-bit frames carry their numbers.
+    static void AddStampedCamera(const LmrApi::Virtual::CameraSettings& settings)
+    {
+        LmrApi::Virtual::CameraProfile profile = LmrApi::Virtual::MakeCamera(settings);
+        profile.firmware = std::make_shared<StampingFirmware>(profile.firmware);
+        LmrApi::Virtual::AddCamera(profile);
+    }
+
+private:
+    QTemporaryDir stateFolder;
+    QTemporaryDir workFolder;
+    const QString previousFolder;
+    QTimer answer;
+};
 
 } // namespace LiveView
 

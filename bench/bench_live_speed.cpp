@@ -10,18 +10,13 @@
 
 #include "LargeBlockCounter.h"
 #include "LiveViewSupport.h"
+#include "QtBenchmarkMain.h"
 
 #include <LmrApi/LmrApi.h>
-#include <LmrApi/Virtual/CameraSettings.h>
-#include <LmrApi/Virtual/VirtualCameras.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -100,9 +95,7 @@ public:
     bool measuring = false;
     // Frames made before the measurement began do not count.
     std::uint32_t firstNumber = 0;
-    long painted = 0;
-    long behindSum = 0;
-    std::uint32_t behindMax = 0;
+    ShownFrames painted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -110,22 +103,14 @@ protected:
         if (event->type() == QEvent::Paint && measuring)
         {
             const std::uint32_t shown = number();
-            if (shown >= firstNumber && shown != 0 && shown != last)
-            {
-                const std::uint32_t newest = framesMade.load();
-                const std::uint32_t behind = newest > shown ? newest - shown : 0;
-                last = shown;
-                ++painted;
-                behindSum += behind;
-                behindMax = std::max(behindMax, behind);
-            }
+            if (shown >= firstNumber)
+                painted.Count(shown);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<std::uint32_t()> number;
-    std::uint32_t last = 0;
 };
 
 // What one viewer did while measured.
@@ -168,9 +153,9 @@ Measured Measure(PaintedFrames& frames, pthread_t converterThread, std::size_t r
     const LmrApi::Virtual::StreamCounts after = CameraCounts();
     result.ticks = after.ticks - before.ticks;
     result.starved = after.starved - before.starved;
-    result.painted = frames.painted;
-    result.behindMean = frames.painted ? double(frames.behindSum) / frames.painted : 0.0;
-    result.behindMax = frames.behindMax;
+    result.painted = frames.painted.shown;
+    result.behindMean = frames.painted.BehindMean();
+    result.behindMax = frames.painted.behindMax;
     return result;
 }
 
@@ -376,7 +361,7 @@ void Report(benchmark::State& state, const char* prefix, const Measured& m)
     state.counters[p + "starved"] = double(m.starved);
 }
 
-void AddCamera(const Case& c)
+LmrApi::Virtual::CameraSettings CameraOf(const Case& c)
 {
     LmrApi::Virtual::CameraSettings settings;
     settings.kind = LmrApi::Virtual::CameraKind::Plain;
@@ -388,33 +373,15 @@ void AddCamera(const Case& c)
     settings.height = c.height;
     settings.pixelFormats = {c.format};
     settings.frameRate = c.frameRate;
-    LmrApi::Virtual::CameraProfile profile = LmrApi::Virtual::MakeCamera(settings);
-    profile.firmware = std::make_shared<StampingFirmware>(profile.firmware);
-    LmrApi::Virtual::AddCamera(profile);
+    return settings;
 }
 
 void BM_LiveSpeed(benchmark::State& state, Case c)
 {
     for (auto _ : state)
     {
-        QTemporaryDir stateFolder;
-        QTemporaryDir workFolder;
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(workFolder.path());
-        LmrApi::Virtual::SetDefaultCamerasEnabled(false);
-        LmrApi::Virtual::Reset();
-        LmrApi::Virtual::SetStateDirectory(stateFolder.path().toStdString());
-        AddCamera(c);
-        framesMade = 0;
-
-        // Any message the window shows is answered, so that nothing waits for an operator.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        answer.start(100);
-
+        Run run;
+        Run::AddStampedCamera(CameraOf(c));
         auto window = std::make_unique<MainWindow>();
         window->show();
         window->SetProperSizes();
@@ -435,8 +402,6 @@ void BM_LiveSpeed(benchmark::State& state, Case c)
         state.counters["load1"] = load[0];
 
         window.reset();
-        LmrApi::Virtual::Reset();
-        QDir::setCurrent(previousFolder);
     }
 }
 
@@ -457,11 +422,5 @@ BENCHMARK_CAPTURE(BM_LiveSpeed, Mono8_5MP_120fps, Case{2448, 2048, LmrPixelForma
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -47,14 +47,7 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
                                         : 60);
     for (auto _ : state)
     {
-        QTemporaryDir stateFolder;
-        QTemporaryDir workFolder;
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(workFolder.path());
-        LmrApi::Virtual::SetDefaultCamerasEnabled(false);
-        LmrApi::Virtual::Reset();
-        LmrApi::Virtual::SetStateDirectory(stateFolder.path().toStdString());
-
+        Run run;
         LmrApi::Virtual::CameraSettings settings;
         settings.kind = LmrApi::Virtual::CameraKind::Plain;
         settings.id = "DEV_5MP";
@@ -64,18 +57,7 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
         settings.width = SENSOR_WIDTH;
         settings.height = SENSOR_HEIGHT;
         settings.pixelFormats = {LmrPixelFormatMono8};
-        LmrApi::Virtual::CameraProfile profile = LmrApi::Virtual::MakeCamera(settings);
-        profile.firmware = std::make_shared<StampingFirmware>(profile.firmware);
-        LmrApi::Virtual::AddCamera(profile);
-        framesMade = 0;
-
-        // Any message the window shows is answered, so that nothing waits for an operator.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        answer.start(100);
+        Run::AddStampedCamera(settings);
 
         auto window = std::make_unique<MainWindow>();
         window->show();
@@ -85,20 +67,10 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
 
         // Measured after the window's own slot has put the new image into the view.
         bool measuring = false;
-        std::uint32_t lastShown = 0;
-        long shown = 0;
-        long behindSum = 0;
-        std::uint32_t behindMax = 0;
+        ShownFrames frames;
         QObject::connect(access.controller(), &AsynchronousCameraController::SendPixmapToArea, window.get(), [&] {
-            const std::uint32_t number = StampedNumber(access.pixmapItem()->pixmap());
-            if (!measuring || number == 0 || number == lastShown)
-                return;
-            const std::uint32_t newest = framesMade.load();
-            const std::uint32_t behind = newest > number ? newest - number : 0;
-            lastShown = number;
-            ++shown;
-            behindSum += behind;
-            behindMax = std::max(behindMax, behind);
+            if (measuring)
+                frames.Count(StampedNumber(access.pixmapItem()->pixmap()));
         });
 
         RunEventLoopFor(5000);
@@ -114,16 +86,14 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
         const std::uint32_t madeInRun = framesMade.load() - madeAt5s;
 
         state.counters["camera_fps"] = madeInRun / measuredSeconds;
-        state.counters["shown_fps"] = shown / measuredSeconds;
-        state.counters["behind_mean_frames"] = shown ? double(behindSum) / shown : 0.0;
-        state.counters["behind_max_frames"] = behindMax;
+        state.counters["shown_fps"] = frames.shown / measuredSeconds;
+        state.counters["behind_mean_frames"] = frames.BehindMean();
+        state.counters["behind_max_frames"] = frames.behindMax;
         state.counters["rss_5s_MB"] = memoryAt5s;
         state.counters["rss_end_MB"] = memoryAtEnd;
         state.counters["run_s"] = seconds;
 
         window.reset();
-        LmrApi::Virtual::Reset();
-        QDir::setCurrent(previousFolder);
     }
 }
 BENCHMARK(BM_LiveView5MegapixelAt30Fps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
