@@ -5,43 +5,11 @@
 #include <QPainter>
 #include <QStyle>
 
-#include <vector>
-
 namespace {
 
 QPen makeMarkPen(const QColor& color)
 {
     return QPen(QBrush(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-}
-
-// The fast transformation's nearest neighbour, from the middle of each miniature pixel's share of the image,
-// read straight from the frame's pixels: the general scaler took a quarter of the window's time per frame.
-QImage scaledMiniature(const QPixmap& pix, const QSize& bounds)
-{
-    // A raster pixmap shares its image: nothing is copied.
-    const QImage source = pix.toImage();
-    const QSize size = source.size().scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32_Premultiplied)
-    {
-        return pix.scaled(bounds, Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
-    }
-    QImage scaled(size, source.format());
-    std::vector<int> columns(static_cast<std::size_t>(size.width()));
-    for (int x = 0; x < size.width(); ++x)
-    {
-        columns[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * source.width() / (2LL * size.width()));
-    }
-    for (int y = 0; y < size.height(); ++y)
-    {
-        const int sourceRow = static_cast<int>((2LL * y + 1) * source.height() / (2LL * size.height()));
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(sourceRow));
-        auto* out = reinterpret_cast<QRgb*>(scaled.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-        {
-            out[x] = in[columns[static_cast<std::size_t>(x)]];
-        }
-    }
-    return scaled;
 }
 
 } // namespace
@@ -119,7 +87,7 @@ void CustomLabelView::Draw(const QPixmap& pix)
         clear();
         return;
     }
-    QImage scaled = scaledMiniature(pix, size());
+    QImage scaled = pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
     // Grey or palette frames would turn the coloured frame and marks grey.
     if (scaled.format() != QImage::Format_RGB32 && scaled.format() != QImage::Format_ARGB32_Premultiplied)
     {

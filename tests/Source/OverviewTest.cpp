@@ -115,37 +115,6 @@ TEST_F(Miniature, MarksKeepTheirColoursOnAGreyFrame)
     EXPECT_EQ(shot.pixelColor(250, 25), BLUE);
 }
 
-// A live frame: every miniature pixel shows the image pixel in the middle of its share, up to the last
-// row and column, also when the frame is shrunk by a factor that is not whole.
-TEST_F(Miniature, AFrameShowsItsOwnPixelsAtEveryScale)
-{
-    struct Case
-    {
-        int imageWidth;
-        int imageHeight;
-    };
-    for (const Case& c : {Case{1200, 900}, Case{2448, 2048}, Case{301, 226}})
-    {
-        show(300, 225, c.imageWidth, c.imageHeight);
-        QImage frame(c.imageWidth, c.imageHeight, QImage::Format_RGB32);
-        for (int y = 0; y < c.imageHeight; ++y)
-            for (int x = 0; x < c.imageWidth; ++x)
-                frame.setPixel(x, y, qRgb(x * 255 / (c.imageWidth - 1), y * 255 / (c.imageHeight - 1), 0));
-        label.SetPixmap(QPixmap::fromImage(frame));
-        const QPixmap shown = label.pixmap(Qt::ReturnByValue);
-        ASSERT_FALSE(shown.isNull());
-        const QImage miniature = shown.toImage();
-        const QSize size = frame.size().scaled(label.size(), Qt::KeepAspectRatio);
-        ASSERT_EQ(size, miniature.size()) << c.imageWidth;
-        for (const QPoint at : {QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1), QPoint(size.width() / 2, 7)})
-        {
-            const QPoint source((2 * at.x() + 1) * c.imageWidth / (2 * size.width()),
-                                (2 * at.y() + 1) * c.imageHeight / (2 * size.height()));
-            EXPECT_EQ(frame.pixel(source), miniature.pixel(at)) << c.imageWidth << " at " << at.x() << "," << at.y();
-        }
-    }
-}
-
 TEST_F(Miniature, DragCentresTheVisibleAreaOnThePointUnderTheMouse)
 {
     show(300, 225, 1200, 900);
