@@ -4,6 +4,7 @@
 #include "CamerasInfo.h"
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <QList>
 
 // The camera list behind the camera list view: one two-line row per camera. The controller may call the
@@ -42,6 +43,9 @@ private:
     void ReportAllChanged();
 
     QList<CamerasInfo*> camerasList;
+    // Decoded once: the view asks for an icon per row at every layout and paint.
+    QIcon accessIcon;
+    QIcon noAccessIcon;
 };
 
 #endif
