@@ -33,7 +33,7 @@ bool inRange(qint64 value, qint64 start, qint64 length)
 
 TreeModel::TreeModel(QObject* parent)
     : QAbstractItemModel(parent), rootItem(createRootItem()), editDeleteEnabled(true), resetting(false),
-      iconsMade(false)
+      iconsMade(false), defectListKnown(false)
 {
 }
 
@@ -280,8 +280,15 @@ int TreeModel::overlaySize() const
     return size;
 }
 
+void TreeModel::forgetDefectList()
+{
+    defectListKnown = false;
+    defectList = QVector<DefectInfo>();
+}
+
 void TreeModel::insertNode(TreeItem* parentNode, TreeItem* node)
 {
+    forgetDefectList();
     const int row = parentNode->childCount();
     if (!resetting)
     {
@@ -356,6 +363,7 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
     TreeItem* parentNode = node->parentItem();
     const int row = node->row();
 
+    forgetDefectList();
     beginRemoveRows(indexOfNode(parentNode), row, row);
     parentNode->removeChild(node);
     delete node;
@@ -532,18 +540,25 @@ void TreeModel::appendClusterRow(QRV::DPC::SensorDefectPtr cluster)
 
 QVector<DefectInfo> TreeModel::getDefectList() const
 {
+    if (defectListKnown)
+    {
+        return defectList;
+    }
     QVector<DefectInfo> list;
     list.reserve(rootItem->childCount());
     for (int row = 0; row < rootItem->childCount(); ++row)
     {
         list.append(rootItem->child(row)->getDefectInfo());
     }
+    defectList = list;
+    defectListKnown = true;
     return list;
 }
 
 void TreeModel::clear()
 {
     beginResetModel();
+    forgetDefectList();
     delete rootItem;
     editedIndex = QPersistentModelIndex();
     occupiedPositions.clear();

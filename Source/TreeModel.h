@@ -81,6 +81,7 @@ private:
     void announceRenumbering(TreeItem* parentNode, int firstRow);
     bool editWouldLoseDefect(const TreeItem* edited, int x, int y, int width, int height) const;
     QIcon makeIcon(const QString& path) const;
+    void forgetDefectList();
 
     TreeItem* rootItem;
     QPersistentModelIndex editedIndex;
@@ -90,6 +91,10 @@ private:
     mutable QIcon editIcon;
     mutable QIcon deleteIcon;
     mutable bool iconsMade;
+    // The records of the top-level rows, built on the first call after a change: the window asks for the
+    // list at every live frame, and a detection result holds a million rows.
+    mutable QVector<DefectInfo> defectList;
+    mutable bool defectListKnown;
 };
 
 #endif
