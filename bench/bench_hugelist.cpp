@@ -8,6 +8,7 @@
 #include "Source/RightPanel.h"
 #include "Source/MainWindow.h"
 #include "Source/TreeModel.h"
+#include "QtBenchmarkMain.h"
 
 #include <LmrApi/Virtual/VirtualCameras.h>
 
@@ -162,11 +163,5 @@ BENCHMARK(BM_ContinueWithAMillionDefects)->Iterations(1)->Unit(benchmark::kSecon
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

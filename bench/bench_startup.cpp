@@ -14,6 +14,7 @@
 #include "Source/MainWindow.h"
 #include "Source/CustomListView.h"
 #include "Source/CamerasList.h"
+#include "QtBenchmarkMain.h"
 
 #include <LmrApi/LmrApi.h>
 #include <LmrApi/Virtual/VirtualCameras.h>
@@ -281,25 +282,37 @@ void RunFirstStart(StartupFolders& folders)
 // In this process, from the start of construction: what the application's own code costs.
 // cache 0: first start without the camera-support cache (every camera is opened once); 1: second start.
 // welcome 1: no settings file, so the welcome dialog opens over the window.
-void BM_StartupTwentyCameras(benchmark::State& state)
+// One measured start-up per iteration, from just before `run`; `prepare` readies the fresh folders.
+template <typename Prepare, typename Run>
+void MeasureInProcess(benchmark::State& state, Prepare prepare, Run run)
 {
-    const bool cached = state.range(0) != 0;
-    const bool welcome = state.range(1) != 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         StartupFolders folders;
-        if (cached)
-            RunFirstStart(folders);
-        folders.WriteSettings(!welcome);
+        prepare(folders);
         state.ResumeTiming();
         StartupWatch watch;
         const qint64 origin = Now();
-        RunWindow(watch);
+        run(watch);
         state.PauseTiming();
         Report(state, FiguresOf(watch, origin));
         state.ResumeTiming();
     }
+}
+
+void BM_StartupTwentyCameras(benchmark::State& state)
+{
+    const bool cached = state.range(0) != 0;
+    const bool welcome = state.range(1) != 0;
+    MeasureInProcess(
+        state,
+        [&](StartupFolders& folders) {
+            if (cached)
+                RunFirstStart(folders);
+            folders.WriteSettings(!welcome);
+        },
+        RunWindow);
 }
 BENCHMARK(BM_StartupTwentyCameras)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -311,18 +324,7 @@ BENCHMARK(BM_StartupTwentyCameras)
 
 void BM_MinimalCameraList(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        StartupFolders folders;
-        state.ResumeTiming();
-        StartupWatch watch;
-        const qint64 origin = Now();
-        RunMinimalList(watch);
-        state.PauseTiming();
-        Report(state, FiguresOf(watch, origin));
-        state.ResumeTiming();
-    }
+    MeasureInProcess(state, [](StartupFolders&) {}, RunMinimalList);
 }
 BENCHMARK(BM_MinimalCameraList)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -402,13 +404,12 @@ BENCHMARK(BM_ProcessStartupTwentyCameras)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--startup-child")
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
         return RunChild(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    }
+    return RunWidgetBenchmarks(argc, argv);
 }
