@@ -1,6 +1,7 @@
 #include "WindowRoad.h"
 
 #include "Source/AsynchronousCameraController.h"
+#include "Source/CorrectionListWidget.h"
 #include "Source/CorrectionSetData.h"
 #include "Source/LoaderDialog.h"
 #include "Source/RightPanel.h"
@@ -11,6 +12,7 @@
 #include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -293,9 +295,14 @@ TEST_F(CorrectionSetWorkflowTest, ChoosingAnotherSetOverEntriesAddedHereAsksFirs
     {
         ModalDialogHelper dialogs;
         dialogs.clickButton("cancelButton");
-        ChooseSet("Preset");
+        CorrectionListWidget* group = GroupOf("Preset");
+        ASSERT_NE(group, nullptr);
+        const int index = group->GetComboBox()->findData(QString("Preset"));
+        group->GetComboBox()->setCurrentIndex(index);
+        emit group->GetComboBox()->activated(index);
         EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
     }
+    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "User");
     EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
     {
         ModalDialogHelper dialogs;
