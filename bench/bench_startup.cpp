@@ -9,7 +9,9 @@
 //   longest time a mapped window could not repaint;
 // - painted_before_welcome: 1 when the window had painted itself before the welcome dialog appeared.
 // The minimal list (BM_MinimalCameraList) is a QListView over a QStringListModel filled with the IDs, models
-// and serial numbers the SDK lists; the goal is list_ms within 2 x its list_ms.
+// and serial numbers the SDK lists; the goal is list_ms within 2 x its list_ms. BM_ProcessStartupTwentyCameras
+// measures both from the launch of a fresh process; run it under X (QT_QPA_PLATFORM=xcb, DISPLAY of an Xvfb
+// with a window manager) to include the window system's own delay before the first paint.
 
 #include "Source/MainWindow.h"
 #include "Source/CustomListView.h"
