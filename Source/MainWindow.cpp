@@ -130,6 +130,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     bottomPanel->setGeometry(width() / 2 - bottomPanel->width() / 2,
                              height() - bottomPanel->height() - bottomPanelMargin, bottomPanel->width(),
                              bottomPanel->height());
+    ui.graphicsView->installEventFilter(this);
+    ui.centralWidget->installEventFilter(this);
     sizeGrip = new QSizeGrip(this);
     sizeGrip->setStyleSheet(QStringLiteral("background-color:none;"));
     sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);
@@ -170,7 +172,7 @@ void MainWindow::WelcomingDialog()
     PaintBeforeWelcome();
     ChangeWindowOverlay();
     overlay.show();
-    if (WelcomeDialog::ExecuteDialog(window()->x(), window()->y()))
+    if (WelcomeDialog::ExecuteDialog(window()->x(), window()->y(), window()))
         ui.supportButton->setChecked(true);
     overlay.hide();
     tutorialFinished = true;
