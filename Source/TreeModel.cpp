@@ -63,6 +63,18 @@ QString TreeModel::defectCodeText(int type)
     }
 }
 
+// Rows of one code share one copy of its text while the translation gives the same one.
+QString TreeModel::sharedCodeText(int type)
+{
+    const QString text = defectCodeText(type);
+    QString& shared = codeTexts[text];
+    if (shared.isNull())
+    {
+        shared = text;
+    }
+    return shared;
+}
+
 TreeItem* TreeModel::createRootItem()
 {
     return new TreeItem({QString(), QString(), SEPARATOR, QString(), QString()}, nullptr);
@@ -316,7 +328,7 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     {
         return false;
     }
-    const QString text = defectCodeText(info.type);
+    const QString text = sharedCodeText(info.type);
     occupiedPositions[info.x].append(info.y);
 
     DefectInfo record = info;
@@ -324,10 +336,7 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     TreeItem* node = new TreeItem({record.index, text, QString(), QString()}, parentNode);
     node->setNew(record.color == 0);
     node->setDefectInfo(record);
-    node->appendChild(new TreeItem({QString(), QStringLiteral("X"), record.x}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Y"), record.y}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Width"), record.width}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Height"), record.height}, node));
+    node->addAttributeRows();
     insertNode(parentNode, node);
 
     emit SendPointToRect(QRect(record.x, record.y, record.width, record.height), record.color);

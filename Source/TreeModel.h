@@ -6,6 +6,7 @@
 #include "DefectPixelAbstractionLayer/Source/SensorDefect.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QPersistentModelIndex>
@@ -62,6 +63,7 @@ public slots:
 
 private:
     static QString defectCodeText(int type);
+    QString sharedCodeText(int type);
     static TreeItem* createRootItem();
     static bool isClusterRow(const TreeItem* node);
     static bool isHit(const DefectInfo& info, int px, int py);
@@ -93,6 +95,7 @@ private:
     mutable bool iconsMade;
     // The records of the top-level rows, built on the first call after a change: the window asks for the
     // list at every live frame, and a detection result holds a million rows.
+    QHash<QString, QString> codeTexts;
     mutable QVector<DefectInfo> defectList;
     mutable bool defectListKnown;
 };
