@@ -4,7 +4,7 @@
 
 CamerasList::CamerasList(QObject* parent)
     : QAbstractListModel(parent), accessIcon(QStringLiteral(":/icons/resources/camera-icon.png")),
-      noAccessIcon(QStringLiteral(":/icons/resources/group-14.png"))
+      noAccessIcon(QStringLiteral(":/icons/resources/group-14.png")), handOver(this)
 {
 }
 
@@ -19,7 +19,7 @@ bool CamerasList::RunOnModelThread(Call call)
     if (QThread::currentThread() == thread())
         return false;
     // Views read the model on the GUI thread only; a change from an SDK or worker thread waits its turn there.
-    QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    handOver.Post(call);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #define TARVELLO_CAMERASLIST_H
 
 #include "CamerasInfo.h"
+#include "ThreadHandOver.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -46,6 +47,8 @@ private:
     // Decoded once: the view asks for an icon per row at every layout and paint.
     QIcon accessIcon;
     QIcon noAccessIcon;
+    // Changes called from other threads, on their way to the model's thread.
+    ThreadHandOver handOver;
 };
 
 #endif
