@@ -32,8 +32,8 @@ bool inRange(qint64 value, qint64 start, qint64 length)
 } // namespace
 
 TreeModel::TreeModel(QObject* parent)
-    : QAbstractItemModel(parent), rootItem(createRootItem()), editDeleteEnabled(true), resetting(false),
-      iconsMade(false), defectListKnown(false)
+    : QAbstractItemModel(parent), rootItem(createRootItem()), addedSinceSavedCount(0), editDeleteEnabled(true),
+      resetting(false), iconsMade(false), defectListKnown(false)
 {
 }
 
@@ -340,7 +340,8 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     insertNode(parentNode, node);
     if (parentNode == rootItem && record.color == 0)
     {
-        addedSinceSaved.insert(node);
+        node->setAddedSinceSaved(true);
+        ++addedSinceSavedCount;
     }
 
     emit SendPointToRect(QRect(record.x, record.y, record.width, record.height), record.color);
@@ -379,7 +380,10 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
     forgetDefectList();
     beginRemoveRows(indexOfNode(parentNode), row, row);
     parentNode->removeChild(node);
-    addedSinceSaved.remove(node);
+    if (node->isAddedSinceSaved())
+    {
+        --addedSinceSavedCount;
+    }
     delete node;
     endRemoveRows();
     announceRenumbering(parentNode, row);
@@ -576,7 +580,7 @@ void TreeModel::clear()
     delete rootItem;
     editedIndex = QPersistentModelIndex();
     occupiedPositions.clear();
-    addedSinceSaved.clear();
+    addedSinceSavedCount = 0;
     rootItem = createRootItem();
     endResetModel();
     emit SendClearingList();
@@ -601,10 +605,14 @@ bool TreeModel::isEmpty() const
 
 bool TreeModel::hasEntriesAddedSinceSaved() const
 {
-    return !addedSinceSaved.isEmpty();
+    return addedSinceSavedCount > 0;
 }
 
 void TreeModel::markAsSaved()
 {
-    addedSinceSaved.clear();
+    for (int row = 0; row < rootItem->childCount(); ++row)
+    {
+        rootItem->child(row)->setAddedSinceSaved(false);
+    }
+    addedSinceSavedCount = 0;
 }

@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QPersistentModelIndex>
 #include <QRect>
-#include <QSet>
 #include <QVector>
 
 class TreeItem;
@@ -93,7 +92,8 @@ private:
     TreeItem* rootItem;
     QPersistentModelIndex editedIndex;
     QMap<int, QVector<int>> occupiedPositions;
-    QSet<const TreeItem*> addedSinceSaved;
+    // Top-level rows flagged as added since the last save; a flag per row costs no memory of its own.
+    int addedSinceSavedCount;
     bool editDeleteEnabled;
     bool resetting;
     mutable QIcon editIcon;
