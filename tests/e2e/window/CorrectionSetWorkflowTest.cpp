@@ -1,6 +1,7 @@
 #include "WindowRoad.h"
 
 #include "Source/AsynchronousCameraController.h"
+#include "Source/CorrectionListWidget.h"
 #include "Source/CorrectionSetData.h"
 #include "Source/LoaderDialog.h"
 #include "Source/RightPanel.h"
@@ -300,6 +301,53 @@ TEST_F(CorrectionSetWorkflowTest, RestoringASet)
         EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "Select a correction set");
     }
     EXPECT_FALSE(Access().Loader()->isVisible());
+}
+
+// A band marked with the mouse on Orbeno, which stores no clusters, goes to the camera as its pixels, and
+// with correction on the factory defect under it is dark in the live image.
+TEST_F(CorrectionSetWorkflowTest, ABandMarkedOnOrbenoIsStoredAndCorrectedPixelByPixel)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    QPoint factoryPixel(-1, -1);
+    for (const LmrApi::Virtual::SensorDefect& defect : FactoryDefects(camera.id))
+        if (defect.shape == LmrApi::Virtual::SensorDefectShape::Pixel)
+            factoryPixel = QPoint(int(defect.x), int(defect.y));
+    ASSERT_GE(factoryPixel.x(), 1);
+    const QPoint topLeft = factoryPixel - QPoint(1, 1);
+    QPointF corner(topLeft);
+    window->SetPressedPoint(corner, 4, 4, DefectCodes::CLUSTER);
+    ASSERT_EQ(List().size(), 1);
+    ASSERT_EQ(BrightCount(FreshFrame(), {factoryPixel}), 1);
+
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("confirmButton");
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
+        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    std::vector<Entry> band;
+    for (int y = topLeft.y(); y < topLeft.y() + 4; ++y)
+        for (int x = topLeft.x(); x < topLeft.x() + 4; ++x)
+            band.emplace_back(x, y, 1, 1, DefectCodes::SINGLE_PIXEL);
+    std::vector<Entry> stored = StoredInCamera(camera.targetSet);
+    std::sort(stored.begin(), stored.end(), [](const Entry& a, const Entry& b) {
+        return std::make_pair(std::get<1>(a), std::get<0>(a)) < std::make_pair(std::get<1>(b), std::get<0>(b));
+    });
+    EXPECT_EQ(stored, band);
+
+    ChooseSet(camera.targetSet);
+    CorrectionListWidget* group = GroupOf(camera.targetSet);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
+    QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    ASSERT_TRUE(group->isDpcEnabled());
+    EXPECT_EQ(BrightCount(FreshFrame(10), {factoryPixel}), 0) << "the factory pixel under the band is corrected";
 }
 
 }
