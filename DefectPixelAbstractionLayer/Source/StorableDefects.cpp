@@ -12,6 +12,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace QRV {
 namespace DPC {
@@ -94,6 +96,15 @@ SensorDefectList StorableDefects::fit(const SensorDefectTypeList& kinds, const S
     }
     SensorDefectList fitted;
     fitted.reserve(defects.size());
+    // A pixel that two listed defects cover is stored once: twice, it would only take the camera's room.
+    std::set<std::pair<std::uint32_t, std::uint32_t>> pixelsTaken;
+    const auto appendPixel = [&](const SensorDefectPtr& pixel) {
+        auto& coordinates = static_cast<PixelDefect&>(*pixel);
+        if (pixelsTaken.insert({coordinates.getX(), coordinates.getY()}).second)
+        {
+            fitted.push_back(pixel);
+        }
+    };
     for (SensorDefectType kind : kinds)
     {
         if (!isStored(kinds, kind))
@@ -103,14 +114,16 @@ SensorDefectList StorableDefects::fit(const SensorDefectTypeList& kinds, const S
         for (const SensorDefectPtr& defect : defects)
         {
             const SensorDefectType own = defect->GetSensorDefectType();
-            if (own == kind)
+            if (kind == SensorDefectType::Pixel && (own == kind || !isStored(kinds, own)))
+            {
+                for (const SensorDefectPtr& pixel : pixelsOf(defect, sensorWidth, sensorHeight))
+                {
+                    appendPixel(pixel);
+                }
+            }
+            else if (own == kind)
             {
                 fitted.push_back(defect);
-            }
-            else if (kind == SensorDefectType::Pixel && !isStored(kinds, own))
-            {
-                const SensorDefectList pixels = pixelsOf(defect, sensorWidth, sensorHeight);
-                fitted.insert(fitted.end(), pixels.begin(), pixels.end());
             }
         }
     }

@@ -19,7 +19,7 @@ public:
                                      std::uint32_t sensorHeight);
 
     // The defects grouped by kind in the order of kinds, each group in list order; defects of a kind not
-    // listed join the pixels. Clusters are never stored as such. Throws a QRV::System::Exception naming
+    // listed join the pixels, each pixel once. Clusters are never stored as such. Throws a QRV::System::Exception naming
     // the first defect that can be stored in no way (a family without single pixels).
     static SensorDefectList fit(const SensorDefectTypeList& kinds, const SensorDefectList& defects,
                                 std::uint32_t sensorWidth, std::uint32_t sensorHeight);

@@ -38,12 +38,12 @@ TEST(StorableDefects, EachKindGoesAsThePixelsItCovers)
 TEST(StorableDefects, StoredKindsStayAndTheRestJoinThePixelsInListOrder)
 {
     const SensorDefectList defects = {row(2), pixelRow(0, 0, 2), boost::make_shared<ColumnDefect>(3), pixel(1, 1),
-                                      boost::make_shared<ClusterDefect>(0, 1, 1, 1)};
+                                      boost::make_shared<ClusterDefect>(0, 1, 2, 1), pixel(3, 1)};
     EXPECT_EQ("P(3,0) P(3,1) P(3,2) P(1,1) P(0,1) R(2) PR(0,0,2) ",
               describe(StorableDefects::fit({SensorDefectType::Pixel, SensorDefectType::Row, SensorDefectType::PixelRow,
                                              SensorDefectType::Cluster},
                                             defects, WIDTH, HEIGHT)))
-        << "a cluster is never stored as one, even where the family lists the kind";
+        << "a cluster is never stored as one, even where the family lists the kind; a pixel covered twice goes once";
     EXPECT_EQ("The column defect at x 3 is of a kind this camera cannot store.",
               errorOf([&] { StorableDefects::fit({SensorDefectType::Row, SensorDefectType::PixelRow}, defects, WIDTH, HEIGHT); }))
         << "a family without single pixels cannot take the other kinds";
