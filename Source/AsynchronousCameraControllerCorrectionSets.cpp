@@ -78,7 +78,8 @@ const char* KindName(qint32 code)
     return nullptr;
 }
 
-// A record that names no pixel of any sensor is refused by name: dropped, it would be reported as stored.
+// A record that cannot lie on the sensor is refused by name: dropped, it would be reported as stored, and
+// one larger than the sensor would be split into more pieces than the sensor has lines.
 void RequireOnSomeSensor(const DefectInfo& record, std::int64_t sensorWidth, std::int64_t sensorHeight)
 {
     const char* kind = KindName(record.type);
@@ -86,7 +87,8 @@ void RequireOnSomeSensor(const DefectInfo& record, std::int64_t sensorWidth, std
     if (!kind)
         throw QRV::System::Exception(QString("The defect at x %1, y %2 has the unknown code %3.")
                                          .arg(record.x).arg(record.y).arg(record.type).toStdString(), false);
-    if (record.x < 0 || record.y < 0 || record.width < 0 || record.height < 0)
+    if (record.x < 0 || record.y < 0 || record.width < 0 || record.height < 0 || record.width > sensorWidth ||
+        record.height > sensorHeight)
         throw QRV::System::Exception(QString("The %1 defect at x %2, y %3 (%4 x %5) lies outside the sensor of %6.")
                                          .arg(kind).arg(record.x).arg(record.y).arg(record.width)
                                          .arg(record.height).arg(sensor).toStdString(),

@@ -533,6 +533,8 @@ TEST_F(CorrectionSetsTest, RecordsOffTheSensorOrOfNoKindAreRefusedByName)
         {DefectInfo(2, -3, 5, 1, DefectCodes::PIXEL_ROW, 0, -1),
          "The pixel row defect at x 2, y -3 (5 x 1) lies outside the sensor of 128 x 96 pixels."},
         {DefectInfo(0, 96, 128, 1, DefectCodes::ROW, 0, -1), "The row defect at y 96 lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(3, 0, 2147483647, 96, DefectCodes::COLUMN, 0, -1),
+         "The column defect at x 3, y 0 (2147483647 x 96) lies outside the sensor of 128 x 96 pixels."},
         {DefectInfo(126, 10, 4, 4, DefectCodes::CLUSTER, 0, -1),
          "The cluster defect of 16 pixels from x 126, y 10 to x 129, y 13 lies outside the sensor of 128 x 96 pixels."},
         {DefectInfo(), "The defect at x -1, y -1 has the unknown code -1."}};
