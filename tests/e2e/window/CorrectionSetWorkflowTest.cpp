@@ -35,6 +35,22 @@ std::vector<Entry> Entries(const QVector<DefectInfo>& list)
     return entries;
 }
 
+// Every sensor pixel the list covers, each once, in row order.
+std::vector<QPoint> AllPixels(const QVector<DefectInfo>& list)
+{
+    std::vector<QPoint> pixels;
+    for (const DefectInfo& d : list)
+        for (int y = d.y; y < d.y + std::max(d.height, 1); ++y)
+            for (int x = d.x; x < d.x + std::max(d.width, 1); ++x)
+                pixels.emplace_back(x, y);
+    const auto before = [](const QPoint& a, const QPoint& b) {
+        return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+    };
+    std::sort(pixels.begin(), pixels.end(), before);
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    return pixels;
+}
+
 class CorrectionSetWorkflowTest : public WindowRoadTest
 {
 protected:
@@ -348,6 +364,36 @@ TEST_F(CorrectionSetWorkflowTest, ABandMarkedOnOrbenoIsStoredAndCorrectedPixelBy
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
     ASSERT_TRUE(group->isDpcEnabled());
     EXPECT_EQ(BrightCount(FreshFrame(10), {factoryPixel}), 0) << "the factory pixel under the band is corrected";
+}
+
+// The masking table stores single pixels only: its set, read and uploaded back unchanged, still corrects
+// the run and the cluster it held.
+TEST_F(CorrectionSetWorkflowTest, MaskingTableSetUploadedBackUnchangedStillCorrectsEveryPixel)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    const std::vector<QPoint> pixels = AllPixels(List());
+    ASSERT_EQ(pixels.size(), 5u + 3u + 4u) << "five pixels, a run of three and a 2 x 2 cluster";
+    ASSERT_EQ(BrightCount(FreshFrame(), pixels), int(pixels.size())) << "correction is off";
+
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 1 && !Access().Loader()->isVisible(); }, 60000));
+    }
+    EXPECT_EQ(AllPixels(List()), pixels) << "the list shows what the camera read back";
+
+    ChooseSet(camera.targetSet);
+    EXPECT_EQ(AllPixels(List()), pixels);
+    CorrectionListWidget* group = GroupOf(camera.targetSet);
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
+    QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    ASSERT_TRUE(group->isDpcEnabled());
+    EXPECT_EQ(BrightCount(FreshFrame(10), pixels), 0) << "defects are still in the live image";
 }
 
 }
