@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
-#include <QTextStream>
 #include <QtDebug>
 
 namespace {
@@ -12,11 +11,75 @@ namespace {
 const QString cacheFileName = QStringLiteral("Tarvello.cache");
 const QString settingsFileName = QStringLiteral("Tarvello.ini");
 
-void DropDamagedCache(std::vector<CameraAccessInfo>& cameras, std::size_t keep, const QString& reason)
+void WarnAboutCache(const QString& problem)
 {
-    qWarning().noquote() << "Camera-support cache" << cacheFileName << "is damaged (" + reason +
-                                "); it is ignored and every camera is probed again.";
-    cameras.erase(cameras.begin() + static_cast<std::ptrdiff_t>(keep), cameras.end());
+    qWarning().noquote() << "Camera-support cache" << cacheFileName << ":" << problem;
+}
+
+// XML 1.0 holds neither these characters nor tab, line feed and carriage return inside an attribute (they
+// would read back as spaces); as character references they are read back as written.
+bool NeedsCharacterReference(QChar c)
+{
+    const ushort code = c.unicode();
+    return (code < 0x20) || code == 0xFFFE || code == 0xFFFF;
+}
+
+QString EscapedAttribute(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text)
+    {
+        if (c == QLatin1Char('&'))
+            escaped += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            escaped += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            escaped += QStringLiteral("&gt;");
+        else if (c == QLatin1Char('"'))
+            escaped += QStringLiteral("&quot;");
+        else if (NeedsCharacterReference(c))
+            escaped += QStringLiteral("&#x%1;").arg(c.unicode(), 0, 16);
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The ID as the reader will give it back from the escaped attribute; empty when the text does not parse.
+std::string IdReadBack(const QString& escapedId)
+{
+    QDomDocument document;
+    if (!document.setContent(QStringLiteral("<Camera ID=\"%1\"/>").arg(escapedId)))
+        return std::string();
+    return document.documentElement().attribute(QStringLiteral("ID")).toStdString();
+}
+
+// An ID that would come back other than it is (bytes that are not UTF-8) is not cached: its camera is then
+// probed at every start, which is slow but never wrong.
+bool EscapedIdThatRoundTrips(const std::string& id, QString& escaped)
+{
+    escaped = EscapedAttribute(QString::fromStdString(id));
+    return !id.empty() && IdReadBack(escaped) == id;
+}
+
+QString CacheDocument(const std::vector<CameraAccessInfo>& cameras)
+{
+    QString document = QStringLiteral("<Data>\n");
+    for (const CameraAccessInfo& info : cameras)
+    {
+        QString escapedId;
+        if (!EscapedIdThatRoundTrips(info.id, escapedId))
+        {
+            WarnAboutCache(QStringLiteral("the camera ID \"%1\" cannot be stored as it is; that camera is not cached")
+                               .arg(QString::fromStdString(info.id)));
+            continue;
+        }
+        // One arg() call: an ID holding "%2" must not be taken for the second place-holder.
+        document += QStringLiteral(" <Camera ID=\"%1\">\n  <Support DPC=\"%2\"/>\n </Camera>\n")
+                        .arg(escapedId, info.dpc ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return document + QStringLiteral("</Data>\n");
 }
 
 } // namespace
@@ -36,21 +99,26 @@ void CamerasInfoWriterReader::GetInformationFromFile(std::vector<CameraAccessInf
     file.close();
     if (!parsed)
     {
-        DropDamagedCache(cameras, cameras.size(), QStringLiteral("line %1: %2").arg(line).arg(parseError));
+        WarnAboutCache(QStringLiteral("damaged at line %1 (%2); it is ignored and every camera is probed again")
+                           .arg(line)
+                           .arg(parseError));
         return;
     }
 
-    const std::size_t kept = cameras.size();
+    // A damaged entry costs only its own camera a new probe; the others are still right.
     const QDomNodeList entries = document.firstChildElement().elementsByTagName(QStringLiteral("Camera"));
     for (int i = 0; i < entries.count(); ++i)
     {
         const QDomElement camera = entries.at(i).toElement();
         const QDomNodeList supports = camera.elementsByTagName(QStringLiteral("Support"));
-        if (supports.isEmpty())
-            return DropDamagedCache(cameras, kept, QStringLiteral("a camera without its support entry"));
         const QString id = camera.attribute(QStringLiteral("ID"));
-        if (id.isEmpty())
-            return DropDamagedCache(cameras, kept, QStringLiteral("a camera without an ID"));
+        if (supports.isEmpty() || id.isEmpty())
+        {
+            WarnAboutCache(QStringLiteral("entry %1 has no %2; it is skipped")
+                               .arg(i + 1)
+                               .arg(id.isEmpty() ? QStringLiteral("camera ID") : QStringLiteral("support entry")));
+            continue;
+        }
         bool isNumber = false;
         const int dpc = supports.at(0).toElement().attribute(QStringLiteral("DPC")).toInt(&isNumber, 10);
         cameras.emplace_back(isNumber && dpc != 0, id.toStdString());
@@ -63,19 +131,6 @@ void CamerasInfoWriterReader::SetInformationToFile(std::vector<CameraAccessInfo>
     if (cameras.empty())
         return;
 
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("Data"));
-    document.appendChild(root);
-    for (const CameraAccessInfo& info : cameras)
-    {
-        QDomElement camera = document.createElement(QStringLiteral("Camera"));
-        camera.setAttribute(QStringLiteral("ID"), QString::fromStdString(info.id));
-        QDomElement support = document.createElement(QStringLiteral("Support"));
-        support.setAttribute(QStringLiteral("DPC"), info.dpc ? 1 : 0);
-        camera.appendChild(support);
-        root.appendChild(camera);
-    }
-
     // Written beside the old file and renamed over it, so a crash never leaves half a cache.
     QSaveFile file(cacheFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -83,10 +138,7 @@ void CamerasInfoWriterReader::SetInformationToFile(std::vector<CameraAccessInfo>
         qWarning().noquote() << "Cannot write the camera-support cache" << cacheFileName << ":" << file.errorString();
         return;
     }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    document.save(stream, 1);
-    stream.flush();
+    file.write(CacheDocument(cameras).toUtf8());
     if (!file.commit())
         qWarning().noquote() << "Cannot write the camera-support cache" << cacheFileName << ":" << file.errorString();
 }

@@ -1,6 +1,9 @@
 #include "tests/support/TestCameraProfiles.h"
 #include "tests/support/VirtualSystemTest.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
 
@@ -81,6 +84,85 @@ TEST_F(StateDirectoryTest, StoredStateThatNoLongerFitsTheProfileIsIgnored)
     std::uint32_t value = 1;
     EXPECT_EQ(LmrErrorSuccess, GetDevice("Shrink")->Memory().ReadRegister(0x10000, value));
     EXPECT_EQ(0u, value);
+}
+
+TEST_F(StateDirectoryTest, AnyCameraIdAndFileNameKeepsAStateOfItsOwn)
+{
+    const std::string longPlain(256, 'A');
+    const std::string longEscaped(86, '/');
+    const std::string longFile(124, 'F');
+    struct Row
+    {
+        std::string id;
+        std::string file;
+        std::vector<std::uint8_t> content;
+    };
+    const Row table[] = {
+        {longPlain, "UserSet", {1}},
+        {longPlain + "-2", "UserSet", {2}},
+        {std::string(300, 'A') + "1", "UserSet", {3}},
+        {std::string(300, 'A') + "2", "UserSet", {4}},
+        {longEscaped, "UserSet", {5}},
+        {"LongFile", longFile, {6}},
+        {"LongFile", longFile + "2", {7}},
+    };
+    const auto addCamera = [&](const std::string& id) {
+        CameraProfile profile = Profile(id);
+        for (const Row& row : table)
+            if (row.id == id)
+                profile.files.push_back(FileProfile{row.file, 64, true, true, true, {}});
+        AddCamera(profile);
+    };
+    for (const Row& row : table)
+    {
+        if (!GetDevice(row.id))
+            addCamera(row.id);
+        ASSERT_EQ(LmrErrorSuccess, GetDevice(row.id)->Files().SetContent(row.file, row.content)) << row.id;
+    }
+    FlushState();
+    RestartSystem();
+
+    for (const Row& row : table)
+    {
+        if (!GetDevice(row.id))
+            addCamera(row.id);
+        std::vector<std::uint8_t> content;
+        EXPECT_EQ(LmrErrorSuccess, GetDevice(row.id)->Files().GetContent(row.file, content)) << row.id;
+        EXPECT_EQ(row.content, content) << row.id << " / " << row.file;
+    }
+}
+
+TEST_F(StateDirectoryTest, AFileThatCannotBeSavedFailsItsCloseAndIsSavedOnceItCan)
+{
+    namespace fs = std::filesystem;
+    const CameraPtr camera = AddOpenCamera(Profile("Blocked"));
+    const fs::path folder = fs::path(GetStateDirectory()) / "Blocked";
+    fs::remove_all(folder);
+    std::ofstream(folder.string()) << "in the way";
+
+    const auto execute = [&](const std::string& operation) {
+        EXPECT_EQ(LmrErrorSuccess, Feature(camera, "FileOperationSelector")->SetValue(operation));
+        EXPECT_EQ(LmrErrorSuccess, Feature(camera, "FileOperationExecute")->RunCommand());
+        std::string status;
+        EXPECT_EQ(LmrErrorSuccess, Feature(camera, "FileOperationStatus")->GetValue(status));
+        return status;
+    };
+    ASSERT_EQ(LmrErrorSuccess, Feature(camera, "FileSelector")->SetValue("UserSet"));
+    ASSERT_EQ(LmrErrorSuccess, Feature(camera, "FileOpenMode")->SetValue("Write"));
+    ASSERT_EQ("Success", execute("Open"));
+    ASSERT_EQ(LmrErrorSuccess, Feature(camera, "FileAccessOffset")->SetValue(0));
+    ASSERT_EQ(LmrErrorSuccess, Feature(camera, "FileAccessLength")->SetValue(std::int64_t(2)));
+    ASSERT_EQ(LmrErrorSuccess, Feature(camera, "FileAccessBuffer")->SetValue(std::vector<std::uint8_t>{8, 9}));
+    ASSERT_EQ("Success", execute("Write"));
+    EXPECT_EQ("Failure", execute("Close")) << "the camera's storage could not be written";
+
+    fs::remove(folder);
+    FlushState();
+    RestartSystem();
+    AddCamera(Profile("Blocked"));
+    std::vector<std::uint8_t> content;
+    EXPECT_EQ(LmrErrorSuccess, GetDevice("Blocked")->Files().GetContent("UserSet", content));
+    EXPECT_EQ((std::vector<std::uint8_t>{8, 9}), content) << "the failed save is tried again";
 }
 
 }

@@ -5,6 +5,7 @@
 #include "Source/TreeModel.h"
 #include "Source/TresholdExposureWidget.h"
 
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include "QStringPrinter.h"
@@ -382,6 +383,49 @@ TEST_F(DetectionDialog, StopDuringARunWaitsForTheWorkerAndDropsItsResult)
     EXPECT_EQ(Header(), "Detection is cancelled");
     EXPECT_TRUE(model.isEmpty());
 }
+
+// A stop after the worker found defects (its result not yet taken, or already offered) cancels the run: the
+// page says so, offers no Continue, and the list keeps what it held.
+class StopAfterDefectsWereFound : public DetectionDialog, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(StopAfterDefectsWereFound, SaysCancelledOffersNoContinueAndLeavesTheList)
+{
+    const bool resultOffered = GetParam();
+    Build(6, 4);
+    SetLimit(24);
+    model.addDefectItem(1, 1, 1, 1, 0, 1);
+    starter->ui.startButton->click();
+    dialog->SetImage(GreyFrame(WORKED_EXAMPLE));
+    if (resultOffered) {
+        ASSERT_TRUE(WaitForResult());
+        ASSERT_EQ(PageState(), OFFER);
+    } else {
+        // The worker is done and its result waits in the event queue: only the thread's own quit is delivered.
+        QThread* thread = dialog->findChild<QThread*>();
+        ASSERT_NE(thread, nullptr);
+        QDeadlineTimer deadline(20000);
+        while (!thread->isFinished() && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents(thread, QEvent::MetaCall);
+            thread->wait(10);
+        }
+        ASSERT_TRUE(thread->isFinished());
+    }
+    dialog->OnStopDetectClick();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Header(), "Detection is cancelled");
+    EXPECT_EQ(PageState(), REFUSED);
+    EXPECT_FALSE(loader->ui.continueButton->isVisible());
+    const std::vector<Entry> untouched = {{1, 1, 1, 1, 0, 1}};
+    EXPECT_EQ(Entries(model), untouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndWhileOffered, StopAfterDefectsWereFound, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WhileOffered" : "BeforeTheResultArrives"; });
 
 TEST_F(DetectionDialog, StartDuringARunEndsTheLiveWorkerBeforeTheListIsReused)
 {

@@ -85,10 +85,26 @@ protected:
 
 TEST_F(CamerasInfoWriterReaderTest, CacheRoundTripKeepsOrderFlagsAndOddIds)
 {
-    const Entries written = {{true, "DEV_1AB2"}, {false, "169.254.1.7"}, {true, "ID <&\"'> ü"}, {true, "DEV_1AB2"}};
+    const Entries written = {{true, "DEV_1AB2"},
+                             {false, "169.254.1.7"},
+                             {true, "ID <&\"'> ü"},
+                             {true, "DEV_1AB2"},
+                             {false, "tab\tline\nreturn\r  two spaces"},
+                             {true, "non-characters \xEF\xBF\xBE and \xEF\xBF\xBF"},
+                             {false, std::string("controls \x01\x1f and \0 nul", sizeof "controls \x01\x1f and \0 nul" - 1)},
+                             {true, "place-holders %1 %2 and \xF0\x9F\x93\xB7"}};
     WriteCache(written);
     EXPECT_EQ(written, ReadCache());
     EXPECT_EQ(QStringList{"Tarvello.cache"}, QDir().entryList(QDir::Files)) << "no temporary file is left";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(CamerasInfoWriterReaderTest, AnIdThatCannotComeBackAsItIsIsNotCachedAndTheOthersAre)
+{
+    const std::string notUtf8 = "DEV_\xff\xfe";
+    WriteCache({{true, "A"}, {true, notUtf8}, {false, "\xc3"}, {false, "B"}});
+    EXPECT_EQ((Entries{{true, "A"}, {false, "B"}}), ReadCache());
+    EXPECT_EQ(2, warnings.size()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(CamerasInfoWriterReaderTest, WrittenCacheIsTheDocumentOfTheFormat)
@@ -134,6 +150,7 @@ TEST_F(CamerasInfoWriterReaderTest, ToleratedVariantsOfTheCache)
         {"<?xml version=\"1.0\"?>\n<Data>\n <Camera ID=\"A\">\n  <Support DPC=\"1\"/>\n </Camera>\n</Data>\n",
          {{true, "A"}}},
         {"<Data/>", {}},
+        {"<Data><Camera ID=\"A&#xFFFE;\"><Support DPC=\"1\"/></Camera></Data>", {{true, "A\xEF\xBF\xBE"}}},
     };
     for (const auto& row : table)
     {
@@ -143,15 +160,12 @@ TEST_F(CamerasInfoWriterReaderTest, ToleratedVariantsOfTheCache)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-TEST_F(CamerasInfoWriterReaderTest, ADamagedCacheIsDroppedWholeWithAWarning)
+TEST_F(CamerasInfoWriterReaderTest, ACacheThatDoesNotParseIsDroppedWholeWithAWarning)
 {
     const QByteArray table[] = {
         "",
         "not a cache",
         "<Data><Camera ID=\"A\"><Support DPC=\"1\"/></Camera>",
-        "<Data><Camera ID=\"A\"><Support DPC=\"1\"/></Camera><Camera ID=\"B\"/></Data>",
-        "<Data><Camera ID=\"A\"><Support DPC=\"1\"/></Camera><Camera><Support DPC=\"1\"/></Camera></Data>",
-        "<Data><Camera ID=\"\"><Support DPC=\"1\"/></Camera><Camera ID=\"B\"><Support DPC=\"1\"/></Camera></Data>",
         QByteArray("\x00\xff\xfe<Data>", 9),
     };
     for (const QByteArray& contents : table)
@@ -162,6 +176,31 @@ TEST_F(CamerasInfoWriterReaderTest, ADamagedCacheIsDroppedWholeWithAWarning)
         cameras.emplace_back(true, "Kept");
         EXPECT_EQ((Entries{{true, "Kept"}}), Read(cameras)) << contents.constData();
         ASSERT_EQ(1, warnings.size()) << contents.constData();
+        EXPECT_TRUE(warnings[0].contains("Tarvello.cache")) << warnings[0].toStdString();
+    }
+}
+
+TEST_F(CamerasInfoWriterReaderTest, ADamagedEntryIsSkippedWithAWarningAndTheOthersAreKept)
+{
+    const std::pair<QByteArray, Entries> table[] = {
+        {"<Data><Camera ID=\"A\"><Support DPC=\"1\"/></Camera><Camera ID=\"B\"/>"
+         "<Camera ID=\"C\"><Support DPC=\"0\"/></Camera></Data>",
+         {{true, "A"}, {false, "C"}}},
+        {"<Data><Camera ID=\"A\"><Support DPC=\"1\"/></Camera><Camera><Support DPC=\"1\"/></Camera></Data>",
+         {{true, "A"}}},
+        {"<Data><Camera ID=\"\"><Support DPC=\"1\"/></Camera><Camera ID=\"B\"><Support DPC=\"1\"/></Camera></Data>",
+         {{true, "B"}}},
+    };
+    for (const auto& row : table)
+    {
+        Put("Tarvello.cache", row.first);
+        warnings.clear();
+        std::vector<CameraAccessInfo> cameras;
+        cameras.emplace_back(true, "Kept");
+        Entries expected = {{true, "Kept"}};
+        expected.insert(expected.end(), row.second.begin(), row.second.end());
+        EXPECT_EQ(expected, Read(cameras)) << row.first.constData();
+        ASSERT_EQ(1, warnings.size()) << row.first.constData();
         EXPECT_TRUE(warnings[0].contains("Tarvello.cache")) << warnings[0].toStdString();
     }
 }

@@ -220,6 +220,31 @@ TEST_P(FamilyCorrectionSetsTest, UploadRoadPausesTheStreamWritesAndReadsBack)
     controller->StartStopAcquisition();
 }
 
+// The first column and the first row are sensor pixels like any other, on the way in and on the way back.
+TEST_P(FamilyCorrectionSetsTest, PixelsInTheFirstColumnAndRowAreStoredAndListed)
+{
+    TreeModel model;
+    model.addDefectItem(0, 7, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
+    model.addDefectItem(9, 0, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
+    bool succeeded = false;
+    const DefectList readBack = Write(GetParam().targetSet, model, succeeded);
+    ASSERT_TRUE(succeeded) << log->Entries().join("\n").toStdString();
+    std::vector<std::string> described = Describe(readBack);
+    std::sort(described.begin(), described.end());
+    std::vector<std::string> expected = {Describe(new QRV::DPC::PixelDefect(0, 7)),
+                                         Describe(new QRV::DPC::PixelDefect(9, 0))};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, described);
+
+    TreeModel listed;
+    listed.setupModelData(readBack, controller->getSensorWidth(), controller->getSensorHeight());
+    std::vector<std::pair<int, int>> pixels;
+    for (const DefectInfo& entry : listed.getDefectList())
+        pixels.emplace_back(entry.x, entry.y);
+    std::sort(pixels.begin(), pixels.end());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 7}, {9, 0}}), pixels);
+}
+
 TEST_P(FamilyCorrectionSetsTest, FactorySetsAreRefusedByNameBeforeAnyOtherQuestion)
 {
     TreeModel model;

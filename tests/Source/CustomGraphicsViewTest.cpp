@@ -64,10 +64,10 @@ protected:
     void move(QPointF p, Qt::MouseButtons b = Qt::LeftButton) { send(QEvent::MouseMove, p, Qt::NoButton, b); }
     void release(QPointF p, Qt::MouseButton b = Qt::LeftButton) { send(QEvent::MouseButtonRelease, p, b, {}); }
 
-    // A drag between two pixels, pressing and releasing in the pixels' middles.
-    void drag(QPoint from, QPoint to)
+    // A drag between two pixels, pressing and releasing in the pixels' middles (or on their top-left corners).
+    void drag(QPoint from, QPoint to, bool onTheCorner = false)
     {
-        const QPointF offset(0.5, 0.5);
+        const QPointF offset = onTheCorner ? QPointF(0, 0) : QPointF(0.5, 0.5);
         press(QPointF(from) + offset);
         move(QPointF(to) + offset);
         release(QPointF(to) + offset);
@@ -102,6 +102,7 @@ struct BandCase
     int width;
     int height;
     int type;
+    bool onTheCorner = false;
 };
 
 TEST_F(ImageView, ClicksAndBandsInRectangleModeGiveTheDefectCodes)
@@ -121,13 +122,15 @@ TEST_F(ImageView, ClicksAndBandsInRectangleModeGiveTheDefectCodes)
         {"pressed outside, released inside", {-3, 5}, {2, 8}, false, {}, 0, 0, 0},
         {"first pixel", {0, 0}, {0, 0}, true, {0, 0}, 1, 1, 0},
         {"last pixel", {39, 29}, {39, 29}, true, {39, 29}, 1, 1, 0},
+        {"click at x equal to the width", {40, 5}, {40, 5}, false, {}, 0, 0, 0, true},
+        {"click at y equal to the height", {5, 30}, {5, 30}, false, {}, 0, 0, 0, true},
     };
     view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
     for (const BandCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         marked.clear();
-        drag(c.from, c.to);
+        drag(c.from, c.to, c.onTheCorner);
         if (!c.emits)
         {
             EXPECT_TRUE(marked.empty());
@@ -178,7 +181,11 @@ TEST_F(ImageView, EraseReportsThePressedPixelOnlyAndNothingOutsideTheImage)
     release({-2.5, 7.5});
     press({5.5, 30.5});
     release({5.5, 30.5});
-    EXPECT_EQ(deleted.size(), 1);
+    press({40.0, 7.5});
+    release({40.0, 7.5});
+    press({5.5, 30.0});
+    release({5.5, 30.0});
+    EXPECT_EQ(deleted.size(), 1) << "a press on the right or bottom edge is outside the image";
 }
 
 TEST_F(ImageView, GrabDragScrollsByTheMouseMovementAndReportsIt)

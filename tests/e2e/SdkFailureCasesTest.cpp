@@ -159,12 +159,24 @@ TEST_P(FullDiskFamilies, TheStoredSetReloadsAfterASaveOnAFullDisk)
     ASSERT_EQ(LmrErrorSuccess, camera->Close());
     ASSERT_EQ(LmrErrorSuccess, LmrApi::Virtual::RemoveCamera(profile.id));
 
-    ASSERT_TRUE(TestSupport::RunOnAFullDisk(64, [this] {
+    // A family that stores its sets as camera files hears of the failed save when it closes the file; one
+    // that writes the camera's memory learns nothing, as the camera saves it later.
+    const bool storesFiles = family.kind != LmrApi::Virtual::CameraKind::DefectMaskingGigE &&
+                             family.kind != LmrApi::Virtual::CameraKind::ColumnMaskingGigE;
+    ASSERT_TRUE(TestSupport::RunOnAFullDisk(64, [this, storesFiles] {
         OpenFamilyCamera(family);
         DpcAdapterPtr adapter = Adapter();
-        adapter->WriteCorrectionSet(Find(adapter, family.targetSet), GroundTruthAs(profile.sensor, family.kinds));
+        bool reported = false;
+        try
+        {
+            adapter->WriteCorrectionSet(Find(adapter, family.targetSet), GroundTruthAs(profile.sensor, family.kinds));
+        }
+        catch (const QRV::System::Exception&)
+        {
+            reported = true;
+        }
         LmrApi::Virtual::FlushState();
-        return true;
+        return reported == storesFiles;
     }));
 
     OpenFamilyCamera(GetParam());

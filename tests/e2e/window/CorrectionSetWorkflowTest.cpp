@@ -207,6 +207,65 @@ TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
     EXPECT_EQ(Record("DPC_User_1")->getMetadata("Gain").value_or(-1), 3.0);
 }
 
+// When writing the other set empty fails, the camera's error is shown, the list keeps what the target set
+// stored, and the other set's record still shows its metadata and its defects.
+TEST_F(CorrectionSetWorkflowTest, AFailedEmptyingOfTheSetWithTheSameMetadataIsShownAndChangesNothingElse)
+{
+    const std::string cameraId = CameraNamed("QuorralPro").id;
+    PickCamera(cameraId);
+    ChooseSet("DPC_User_2");
+    Access().Tree()->clear();
+    Mark(40, 40);
+    {
+        ModalDialogHelper dialogs(30000);
+        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+
+    ChooseSet("DPC_User_1");
+    Access().Tree()->clear();
+    Mark(10, 10);
+    Mark(12, 14);
+    // The target's write has succeeded once its read-back reaches the list; every file operation after it fails,
+    // so the emptying write and its read-back each report the camera's error.
+    bool faultInjected = false;
+    const QMetaObject::Connection afterTheTargetsWrite =
+        QObject::connect(Access().Tree(), &TreeModel::SendNumberOfDefects, [&, cameraId](int) {
+            if (faultInjected)
+                return;
+            faultInjected = true;
+            LmrApi::Virtual::Fault fault = LmrApi::Virtual::Fault::OnFeature(
+                "FileOperationExecute", "RunCommand", LmrErrorInternalFault, LmrApi::Virtual::FaultMode::Always);
+            fault.cameraId = cameraId;
+            LmrApi::Virtual::InjectFault(fault);
+        });
+    QStringList headers;
+    const auto header = [&](QWidget* message) { headers << message->findChild<QLabel*>("headerLabel")->text(); };
+    {
+        ModalDialogHelper dialogs(30000);
+        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
+        dialogs.clickButton("confirmButton", header);
+        dialogs.clickButton("confirmButton", header);
+        dialogs.clickButton("exitButton", header);
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 4; }, 60000));
+    }
+    QObject::disconnect(afterTheTargetsWrite);
+    ASSERT_TRUE(faultInjected);
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    LmrApi::Virtual::ClearFaults();
+
+    EXPECT_EQ(headers, (QStringList{"Camera info", "Camera info", "Upload successful"})) << "the target set was stored";
+    EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0), Entry(12, 14, 1, 1, 0)}));
+    EXPECT_EQ(StoredInCamera("DPC_User_1"), (std::vector<Entry>{Entry(10, 10, 1, 1, 0), Entry(12, 14, 1, 1, 0)}));
+    EXPECT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    ASSERT_NE(Record("DPC_User_2"), nullptr);
+    EXPECT_FALSE(Record("DPC_User_2")->IsEmpty());
+    EXPECT_EQ(Record("DPC_User_2")->getMetadata("Gain").value_or(-1), 3.0);
+}
+
 // The note's Restart resets the camera; a camera that refuses the reset is reported, and the window goes on.
 TEST_F(CorrectionSetWorkflowTest, RefusedRestartAfterUploadIsReported)
 {

@@ -199,8 +199,9 @@ LmrErrorType Device::AfterCommandRun(const std::string& feature)
         if (profile.firmware &&
             profile.firmware->OnFileOperation(*this, file, operation, succeeded) != LmrErrorSuccess)
             features.SetEnum(fileOperationStatus, "Failure");
-        if (operation == FileOperation::Close || operation == FileOperation::Delete)
-            SaveState();
+        // A file that did not reach the camera's storage is a failed operation, as on a camera whose flash fails.
+        if ((operation == FileOperation::Close || operation == FileOperation::Delete) && !SaveState())
+            features.SetEnum(fileOperationStatus, "Failure");
     }
     else if (profile.firmware)
         result = profile.firmware->OnCommandRun(*this, feature);
@@ -243,15 +244,19 @@ void Device::LoadState()
     memory.ClearDirty();
 }
 
-void Device::SaveState()
+bool Device::SaveState()
 {
     Lock lock(mutex);
     const StateStorage storage(profile.id);
+    bool saved = true;
     for (const std::string& name : files.TakeDirtyFiles())
     {
         std::vector<std::uint8_t> content;
-        if (files.GetContent(name, content) == LmrErrorSuccess)
-            storage.SaveFile(name, content);
+        if (files.GetContent(name, content) == LmrErrorSuccess && !storage.SaveFile(name, content))
+        {
+            files.MarkDirty(name);
+            saved = false;
+        }
     }
     if (memory.IsDirty())
     {
@@ -259,8 +264,10 @@ void Device::SaveState()
         for (const MemoryRegionProfile& region : memory.GetRegions())
             if (region.persistent)
                 regions[region.address] = region.initialContent;
-        storage.SaveMemory(regions);
-        memory.ClearDirty();
+        if (storage.SaveMemory(regions))
+            memory.ClearDirty();
+        else
+            saved = false;
     }
     if (settingsDirty)
     {
@@ -271,9 +278,12 @@ void Device::SaveState()
             if (features.Get(name).persistent && features.GetValueText(name, text) == LmrErrorSuccess)
                 settings[name] = text;
         }
-        storage.SaveSettings(settings);
-        settingsDirty = false;
+        if (storage.SaveSettings(settings))
+            settingsDirty = false;
+        else
+            saved = false;
     }
+    return saved;
 }
 
 }

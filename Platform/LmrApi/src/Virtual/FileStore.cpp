@@ -299,6 +299,12 @@ void FileStore::Refresh()
         features.SetWritable(operationExecute, !(deleting && file && !file->writable));
 }
 
+void FileStore::MarkDirty(const std::string& name)
+{
+    Lock lock(mutex);
+    dirtyFiles.insert(name);
+}
+
 std::set<std::string> FileStore::TakeDirtyFiles()
 {
     Lock lock(mutex);

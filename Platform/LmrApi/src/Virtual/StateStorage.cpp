@@ -5,8 +5,10 @@
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -23,19 +25,55 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// A file system takes 255 bytes a name; with room left for ".bin.tmp", a longer name keeps a readable prefix and
+// the hash of the whole, so that any ID and any file name gets a place of its own.
+const std::size_t maximumNameLength = 200;
+const std::size_t keptPrefixLength = 160;
+
+std::string Fnv1a64Hex(const std::string& text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text)
+    {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        hex[static_cast<std::size_t>(i)] = digits[hash & 0xF];
+    return hex;
+}
+
+// '~' never stands in an escaped or hex name, so a bounded name cannot equal a plain one.
+std::string Bounded(const std::string& name, const std::string& original, std::size_t prefixEnd)
+{
+    if (name.size() <= maximumNameLength)
+        return name;
+    return name.substr(0, prefixEnd) + "~" + Fnv1a64Hex(original);
+}
+
 std::string FolderName(const std::string& cameraId)
 {
     // Readable where possible, and never a path of its own.
     std::string name;
+    std::size_t prefixEnd = 0;
     for (char c : cameraId)
     {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                            c == '_' || c == '.';
         name += plain ? std::string(1, c) : "%" + ToHex(std::string(1, c));
+        if (name.size() <= keptPrefixLength)
+            prefixEnd = name.size();
     }
     if (name == "." || name == "..")
         name = "%" + ToHex(name);
-    return name;
+    return Bounded(name, cameraId, prefixEnd);
+}
+
+std::string StoredFileName(const std::string& name)
+{
+    return Bounded(ToHex(name), name, keptPrefixLength) + ".bin";
 }
 
 bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes)
@@ -66,25 +104,32 @@ bool WriteAll(int descriptor, const std::string& bytes)
 
 // Writes a temporary file and renames it over the stored one only once every byte is written and the file
 // closed, so that a full disk or a crash never leaves a short file in its place: the previous one stays. A
-// folder that cannot be written leaves the camera working from memory only, as a camera whose flash is full
-// would. Loads read the stored names only, so a temporary file left by a killed process is never read.
-void WriteBytes(const fs::path& path, const std::string& bytes)
+// failed save is said on stderr, as the flash of a real camera would report it, and the caller keeps the state
+// to save again. Loads read the stored names only, so a temporary file left by a killed process is never read.
+bool WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     const fs::path temporary = path.string() + ".tmp";
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
-        return;
+    {
+        std::cerr << "virtual camera storage: cannot write " << temporary << ": " << std::strerror(errno) << '\n';
+        return false;
+    }
     const bool written = WriteAll(descriptor, bytes);
+    const int writeError = errno;
     const bool closed = ::close(descriptor) == 0;
     if (written && closed)
     {
         fs::rename(temporary, path, error);
         if (!error)
-            return;
+            return true;
     }
+    std::cerr << "virtual camera storage: cannot save " << path << ": "
+              << (error ? error.message() : std::string(std::strerror(written ? errno : writeError))) << '\n';
     fs::remove(temporary, error);
+    return false;
 }
 
 void PutU64(std::string& out, std::uint64_t value)
@@ -112,12 +157,12 @@ StateStorage::StateStorage(const std::string& cameraId)
 
 bool StateStorage::LoadFile(const std::string& name, std::vector<std::uint8_t>& content) const
 {
-    return ReadBytes(fs::path(folder) / "files" / (ToHex(name) + ".bin"), content);
+    return ReadBytes(fs::path(folder) / "files" / StoredFileName(name), content);
 }
 
-void StateStorage::SaveFile(const std::string& name, const std::vector<std::uint8_t>& content) const
+bool StateStorage::SaveFile(const std::string& name, const std::vector<std::uint8_t>& content) const
 {
-    WriteBytes(fs::path(folder) / "files" / (ToHex(name) + ".bin"), std::string(content.begin(), content.end()));
+    return WriteBytes(fs::path(folder) / "files" / StoredFileName(name), std::string(content.begin(), content.end()));
 }
 
 std::map<std::uint64_t, std::vector<std::uint8_t>> StateStorage::LoadMemory() const
@@ -137,7 +182,7 @@ std::map<std::uint64_t, std::vector<std::uint8_t>> StateStorage::LoadMemory() co
     return regions;
 }
 
-void StateStorage::SaveMemory(const std::map<std::uint64_t, std::vector<std::uint8_t>>& regions) const
+bool StateStorage::SaveMemory(const std::map<std::uint64_t, std::vector<std::uint8_t>>& regions) const
 {
     std::string out;
     for (const auto& region : regions)
@@ -146,7 +191,7 @@ void StateStorage::SaveMemory(const std::map<std::uint64_t, std::vector<std::uin
         PutU64(out, region.second.size());
         out.append(region.second.begin(), region.second.end());
     }
-    WriteBytes(fs::path(folder) / "memory.bin", out);
+    return WriteBytes(fs::path(folder) / "memory.bin", out);
 }
 
 std::map<std::string, std::string> StateStorage::LoadSettings() const
@@ -165,12 +210,12 @@ std::map<std::string, std::string> StateStorage::LoadSettings() const
     return settings;
 }
 
-void StateStorage::SaveSettings(const std::map<std::string, std::string>& settings) const
+bool StateStorage::SaveSettings(const std::map<std::string, std::string>& settings) const
 {
     std::ostringstream out;
     for (const auto& setting : settings)
         out << ToHex(setting.first) << ' ' << (setting.second.empty() ? "-" : ToHex(setting.second)) << '\n';
-    WriteBytes(fs::path(folder) / "settings.txt", out.str());
+    return WriteBytes(fs::path(folder) / "settings.txt", out.str());
 }
 
 }

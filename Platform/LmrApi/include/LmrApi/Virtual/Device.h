@@ -60,7 +60,8 @@ public:
     bool TakeIncompleteFrame();
 
     // Writes the changed files, memory and persistent settings to the state directory.
-    void SaveState();
+    // False when part of the state did not reach the disk; that part is saved again next time.
+    bool SaveState();
     void MarkSettingsDirty();
 
     // Used by the layer itself.

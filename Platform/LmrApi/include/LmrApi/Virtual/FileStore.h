@@ -45,6 +45,8 @@ public:
     static bool IsSelectionFeature(const std::string& name);
 
     std::set<std::string> TakeDirtyFiles();
+    // Puts back a file whose save failed, so that the next save tries it again.
+    void MarkDirty(const std::string& name);
 
 private:
     struct File
