@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -172,6 +173,15 @@ public slots:
                                                                              TreeModel* pixelListModel,
                                                                              bool* succeeded = nullptr);
     void SetDpcOnOff(QString name);
+    // Switches the set's correction to the state asked for, compared with the state the camera reports
+    // now; a set already in that state is left alone.
+    void SetDpcState(QString name, bool on);
+    // The sets on which the camera reports correction on, read now. succeeded (when given) is false when the
+    // camera could not tell; the list is then empty.
+    QStringList GetEnabledCorrectionSets(bool* succeeded = nullptr);
+    // Switches off every set that the camera reports on, and only those; the names of the sets switched off,
+    // also when a later one failed (succeeded is then false).
+    QStringList SwitchOffCorrectionSets(bool* succeeded = nullptr);
     void SetPixelFormat(QString pixelFormat);
     void UpdateSliderFeatures(double value, int type);
     void UpdateComboboxFeatures(const QString& value, int type);
@@ -222,6 +232,12 @@ private:
     boost::shared_ptr<QRV::DPC::DpcAdapter> RequireAdapter(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
     static CorrectionSetPtr FindSet(const std::vector<CorrectionSetPtr>& sets, const std::string& name);
     bool PrepareSetOperation(boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera);
+    // The sets the camera reports on, each switched off first when asked to.
+    QStringList VisitEnabledSets(bool switchOff, bool* succeeded);
+    using AdapterPtr = boost::shared_ptr<QRV::DPC::DpcAdapter>;
+    // Pauses the stream and runs the body on the camera's adapter; false (reported) when the camera is not
+    // supported or the body failed.
+    bool RunSetOperation(const std::function<void(const AdapterPtr&)>& body);
     SensorDefectVector WriteSet(const boost::shared_ptr<QRV::DPC::CameraAbstraction>& camera, const std::string& name,
                                 const std::map<std::string, double>& metadata, TreeModel* pixelListModel,
                                 bool& succeeded);

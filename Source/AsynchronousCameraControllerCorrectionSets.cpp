@@ -220,7 +220,8 @@ void AsynchronousCameraController::GetCorrectionSets(QList<CorrectionSetData*>* 
             {
                 if (!set)
                     continue;
-                const bool writable = adapter->IsCorrectionSetWritable(set);
+                // A set that the upload refuses by its name is never offered for writing.
+                const bool writable = adapter->IsCorrectionSetWritable(set) && !IsFactorySetName(set->getName());
                 const bool available = adapter->IsCorrectionSetAvailable(set);
                 std::unique_ptr<CorrectionSetData> record(new CorrectionSetData(set, writable, available));
                 record->SetIsEmpty(!adapter->IsCorrectionSetReadable(set));
@@ -306,25 +307,25 @@ AsynchronousCameraController::SensorDefectVector AsynchronousCameraController::W
     return readBack;
 }
 
+bool AsynchronousCameraController::RunSetOperation(const std::function<void(const AdapterPtr&)>& body)
+{
+    QCoreApplication::processEvents();
+    CameraStreamStateHolder holder(*this);
+    boost::shared_ptr<CameraAbstraction> camera;
+    if (!PrepareSetOperation(camera))
+        return false;
+    return RunReported([&] { body(RequireAdapter(camera)); }, [this](const QString& text) { ReportError(text); });
+}
+
 std::vector<DefectPtr> AsynchronousCameraController::ReadCorrectionSet(QString correctionSetsName,
                                                                        TreeModel* /*pixelListModel*/,
                                                                        bool* succeeded)
 {
     std::vector<DefectPtr> result;
-    if (succeeded)
-        *succeeded = false;
-    QCoreApplication::processEvents();
-    CameraStreamStateHolder holder(*this);
-    boost::shared_ptr<CameraAbstraction> camera;
-    if (!PrepareSetOperation(camera))
-        return result;
-    const bool read = RunReported(
-        [&] {
-            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
-            result = adapter->ReadCorrectionSet(
-                FindSet(adapter->GetAvailableCorrectionSets(), correctionSetsName.toStdString()));
-        },
-        [this](const QString& text) { ReportError(text); });
+    const bool read = RunSetOperation([&](const AdapterPtr& adapter) {
+        result = adapter->ReadCorrectionSet(
+            FindSet(adapter->GetAvailableCorrectionSets(), correctionSetsName.toStdString()));
+    });
     if (!read)
         result.clear();
     if (succeeded)
@@ -334,18 +335,52 @@ std::vector<DefectPtr> AsynchronousCameraController::ReadCorrectionSet(QString c
 
 void AsynchronousCameraController::SetDpcOnOff(QString name)
 {
-    QCoreApplication::processEvents();
-    CameraStreamStateHolder holder(*this);
-    boost::shared_ptr<CameraAbstraction> camera;
-    if (!PrepareSetOperation(camera))
-        return;
-    RunReported(
-        [&] {
-            const boost::shared_ptr<DpcAdapter> adapter = RequireAdapter(camera);
-            const CorrectionSetPtr set = FindSet(adapter->GetAvailableCorrectionSets(), name.toStdString());
-            adapter->SetCorrectionSetEnabled(set, !adapter->IsCorrectionSetEnabled(set));
-        },
-        [this](const QString& text) { ReportError(text); });
+    RunSetOperation([&](const AdapterPtr& adapter) {
+        const CorrectionSetPtr set = FindSet(adapter->GetAvailableCorrectionSets(), name.toStdString());
+        adapter->SetCorrectionSetEnabled(set, !adapter->IsCorrectionSetEnabled(set));
+    });
+}
+
+void AsynchronousCameraController::SetDpcState(QString name, bool on)
+{
+    RunSetOperation([&](const AdapterPtr& adapter) {
+        const CorrectionSetPtr set = FindSet(adapter->GetAvailableCorrectionSets(), name.toStdString());
+        // Some families switch off whatever set is on for any "off"; only a change is written.
+        if (adapter->IsCorrectionSetEnabled(set) != on)
+            adapter->SetCorrectionSetEnabled(set, on);
+    });
+}
+
+QStringList AsynchronousCameraController::GetEnabledCorrectionSets(bool* succeeded)
+{
+    return VisitEnabledSets(false, succeeded);
+}
+
+QStringList AsynchronousCameraController::SwitchOffCorrectionSets(bool* succeeded)
+{
+    return VisitEnabledSets(true, succeeded);
+}
+
+QStringList AsynchronousCameraController::VisitEnabledSets(bool switchOff, bool* succeeded)
+{
+    QStringList names;
+    const bool visited = RunSetOperation([&](const AdapterPtr& adapter) {
+        for (const CorrectionSetPtr& set : adapter->GetAvailableCorrectionSets())
+        {
+            // Asked set by set at this moment: a set that is off is never written.
+            if (!set || !adapter->IsCorrectionSetEnabled(set))
+                continue;
+            if (switchOff)
+                adapter->SetCorrectionSetEnabled(set, false);
+            names << QString::fromStdString(set->getName());
+        }
+    });
+    // A read that failed tells nothing; the sets already switched off are off all the same.
+    if (!visited && !switchOff)
+        names.clear();
+    if (succeeded)
+        *succeeded = visited;
+    return names;
 }
 
 void AsynchronousCameraController::RestoreSetToDefault(QString name)

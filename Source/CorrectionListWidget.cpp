@@ -81,6 +81,11 @@ void CorrectionListWidget::Clear()
 {
     ui->comboBox->clear();
     correctionSets.clear();
+    // A group without sets speaks of none: no correction, no default, nothing to press, as the form starts.
+    SetDpcEnableButton(false);
+    ui->defaultSetButton->setChecked(false);
+    ui->defaultSetButton->setCheckable(false);
+    EnableButtons(false);
 }
 
 void CorrectionListWidget::EnableButtons(bool enable)

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -176,6 +177,12 @@ private:
     bool UploadAfterConfirmation(const std::string& target, CorrectionSetData* record);
     void EmptyDuplicateSet(const std::string& duplicate, CorrectionSetData* record);
     QString DetectionWarningText(const QString& before, const QString& after);
+    // Switches off the correction the camera has on, for a detection on the raw image; the sets switched off.
+    QStringList SwitchCorrectionOffForDetection(bool& known);
+    // The panel shows on which sets the camera reports correction on.
+    void ShowCameraCorrectionState();
+    // Enabled whenever the list may be edited and holds something.
+    void UpdateClearListButton();
     // ApplicationLoaderClose; an open detection keeps the buttons it locked.
     void CloseProgress();
     // Stops a running stream for a workflow that needs the camera quiet; true when it did.

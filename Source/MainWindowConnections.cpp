@@ -49,6 +49,10 @@ void MainWindow::ConnectWidgets()
     connect(treeModel, &TreeModel::SendClearingList, ui.graphicsView, &CustomGraphicsView::RemoveAllRects);
     connect(treeModel, &TreeModel::SendNewPixelPoint, ui.graphicsView, &CustomGraphicsView::MovePixelRects);
     connect(treeModel, &TreeModel::SendNumberOfDefects, rightPanel, &RightPanel::OnNumberOfDefectsUpdated);
+    // Emptying the list sends no count of its own.
+    connect(treeModel, &TreeModel::SendClearingList, rightPanel, [this] { rightPanel->OnNumberOfDefectsUpdated(0); });
+    connect(treeModel, &TreeModel::SendNumberOfDefects, this, [this] { UpdateClearListButton(); });
+    connect(treeModel, &TreeModel::SendClearingList, this, [this] { UpdateClearListButton(); });
     // Before the window's own connection below: the tree's edit columns follow first, the mouse tools second.
     connect(rightPanel, &RightPanel::EnablePixelEditingSignal, treeModel, &TreeModel::EnableEditDeleteButtons);
 
@@ -103,6 +107,8 @@ void MainWindow::ConnectWidgets()
     connect(rightPanel, SIGNAL(ReadDefectsSignal(QString)), this, SLOT(PassReadingDefectSignal(QString)));
     connect(rightPanel, SIGNAL(ChangeDpcStateSignal(QString)), this, SLOT(PassChangingStateSignal(QString)));
     connect(rightPanel, SIGNAL(EnablePixelEditingSignal(bool)), this, SLOT(EnableSelectEraseButtons(bool)));
+    // After the panel's own button states and the window's editing flag.
+    connect(rightPanel, &RightPanel::EnablePixelEditingSignal, this, [this] { UpdateClearListButton(); });
     connect(FormWidget<QAbstractButton>(rightPanel, "automaticDetectionButton"), SIGNAL(clicked()), this,
             SLOT(OnAutomaticDetectionButtonClick()));
     connect(rightPanel, SIGNAL(SetDefaultCorrectionSetSignal(const std::string&)), this,

@@ -333,10 +333,22 @@ void MainWindow::PassChangingStateSignal(QString name)
     ApplicationLoaderShow();
     if (name != ACTIVE_SET_NONE_TEXT)
     {
-        controller->SetDpcOnOff(name);
+        // The panel has made the set active exactly when the operator asked for it on; the camera's own state
+        // decides whether anything is written, and the panel then shows what the camera reports.
+        controller->SetDpcState(name, rightPanel->GetActiveSetName() == name);
         loaderDialog->DisplayNextStepInformation();
+        ShowCameraCorrectionState();
     }
     CloseProgress();
+}
+
+void MainWindow::ShowCameraCorrectionState()
+{
+    bool known = false;
+    const QStringList enabled = controller->GetEnabledCorrectionSets(&known);
+    // A camera that could not tell has said so in a message; the panel is not given a guess.
+    if (known)
+        rightPanel->ShowCorrectionState(enabled);
 }
 
 void MainWindow::PassRestoringCorrectionSet()

@@ -138,6 +138,12 @@ void MainWindow::DeleteAllPixelsSlot()
     FormWidget<QPushButton>(rightPanel, "clearListButton")->setEnabled(false);
 }
 
+void MainWindow::UpdateClearListButton()
+{
+    FormWidget<QPushButton>(rightPanel, "clearListButton")
+        ->setEnabled(dpcSupported && pixelEditingEnabled && !treeModel->isEmpty());
+}
+
 void MainWindow::OnCopyPixelListButtonClicked()
 {
     copiedDefects = treeModel->getDefectList();

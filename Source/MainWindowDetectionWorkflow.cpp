@@ -3,6 +3,7 @@
 #include "AsynchronousCameraController.h"
 #include "AutomaticDetectorDialog.h"
 #include "CameraOptionPanel.h"
+#include "LoaderDialog.h"
 #include "MessageDialog.h"
 #include "RightPanel.h"
 
@@ -102,13 +103,40 @@ void MainWindow::OnAutomaticDetectionButtonClick()
     AutomaticDetectorDialog::executeDialog(detectionDialog);
 }
 
+QStringList MainWindow::SwitchCorrectionOffForDetection(bool& known)
+{
+    loaderDialog->PushBackToList(tr("Changing DPC state..."));
+    ApplicationLoaderShow();
+    known = false;
+    const QStringList switchedOff = controller->SwitchOffCorrectionSets(&known);
+    loaderDialog->DisplayNextStepInformation();
+    if (known)
+        rightPanel->DeactivateCurrentDPC();
+    else
+        ShowCameraCorrectionState();
+    CloseProgress();
+    return switchedOff;
+}
+
 QString MainWindow::DetectionWarningText(const QString& before, const QString& after)
 {
     QString text;
-    // Names come from the camera and are shown as rich text.
-    if (rightPanel->DeactivateCurrentDPC())
+    bool known = false;
+    const QStringList switchedOff = SwitchCorrectionOffForDetection(known);
+    // Names come from the camera and are shown as rich text. A camera that could not tell has said so in a
+    // message, and the warning claims nothing about it.
+    if (!switchedOff.isEmpty())
+    {
+        QStringList names;
+        for (const QString& name : switchedOff)
+            names << name.toHtmlEscaped();
         text += tr("Switch off Correction Set '%1'... \t<img src=':/icons/resources/Path Copy 4.svg'/>")
-                    .arg(rightPanel->GetCurrentRow().toHtmlEscaped());
+                    .arg(names.join("', '"));
+    }
+    else if (known)
+    {
+        text += tr("No Correction Set is switched on \t<img src=':/icons/resources/Path Copy 4.svg'/>");
+    }
     if (after != before)
     {
         if (!text.isEmpty())

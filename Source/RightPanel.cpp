@@ -91,9 +91,12 @@ QList<CorrectionSetData*>* RightPanel::GetCorrectionSetList()
 
 void RightPanel::SetCorrectionSets()
 {
-    // Filling starts from empty groups, so a repeated call never lists a record twice.
+    // Filling starts from empty groups, so a repeated call never lists a record twice; only a record of these
+    // sets can make one active.
     ui.presetWidget->Clear();
     ui.userWidget->Clear();
+    activeSetName = ACTIVE_SET_NONE_TEXT;
+    ui.activeSetValueLabel->setText(activeSetName);
     CorrectionListWidget* activeGroup = distributeRecords();
     for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
     {
@@ -108,6 +111,8 @@ void RightPanel::SetCorrectionSets()
             group->SetDpcEnableButton(group->GetCorrectionSets().first()->GetIfDpcOn());
         }
     }
+    // Declining the active set's defects returns to this: the sets shown, none chosen.
+    settledSelection = currentSelection();
     if (activeGroup)
     {
         selectActiveSet(activeGroup);
@@ -119,11 +124,14 @@ void RightPanel::SetDefaultCorrectionSet(const std::string& name)
     defaultSetName = QString::fromStdString(name);
     if (name.empty())
     {
+        // The camera names no default: none is shown, whatever was shown before.
         for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
         {
+            defaultButtonOf(group)->setChecked(false);
             group->GetDefaultSetButton()->setEnabled(false);
             group->GetDefaultSetButton()->setToolTip(tr("This Correction Set cannot be set to default"));
         }
+        ui.defaultSetValueLabel->setText(tr("Not available"));
         return;
     }
     for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
@@ -136,15 +144,21 @@ void RightPanel::SetDefaultCorrectionSet(const std::string& name)
 
 void RightPanel::ResetCorrectionSetList()
 {
+    // Nothing of the previous camera may stay: no set, no active or default set, no state of its buttons.
     currentSetName = QString::fromStdString(Tarvello::NoSetName);
-    if (correctionSetList.isEmpty())
-    {
-        return;
-    }
+    activeSetName = ACTIVE_SET_NONE_TEXT;
+    defaultSetName.clear();
     ui.presetWidget->Clear();
     ui.userWidget->Clear();
     qDeleteAll(correctionSetList);
     correctionSetList.clear();
+    ui.activeSetValueLabel->setText(activeSetName);
+    ui.defaultSetValueLabel->setText(tr("Not available"));
+    ui.labelPixelListCorrectionSet->clear();
+    ui.restoreDefaultSetButton->setEnabled(false);
+    emitPixelEditing(true);
+    settledSelection = currentSelection();
+    previousSelection = settledSelection;
 }
 
 void RightPanel::UpdateSetItemMetadata(const QString& name, const CorrectionSetData* source)
@@ -187,22 +201,39 @@ void RightPanel::SetCameraInfo(QString cameraName, std::vector<int>)
 
 void RightPanel::SelectPreviousSet()
 {
+    // The list still holds the previous set's defects, so the panel goes back to that set: an upload then
+    // writes them where they came from.
+    restoreSelection(previousSelection);
+    settledSelection = previousSelection;
 }
 
 bool RightPanel::DeactivateCurrentDPC()
 {
-    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
+    // The main window has switched the camera's correction off itself; the panel only shows it.
+    ShowCorrectionState(QStringList());
+    return true;
+}
+
+QString RightPanel::GetActiveSetName() const
+{
+    return activeSetName;
+}
+
+void RightPanel::ShowCorrectionState(const QStringList& enabledSets)
+{
+    activeSetName = ACTIVE_SET_NONE_TEXT;
+    for (CorrectionSetData* record : correctionSetList)
     {
-        group->SetDpcEnableButton(false);
-        if (CorrectionSetData* record = group->GetCurrentSet())
+        const bool on = enabledSets.contains(nameOf(record));
+        record->SetIfDpcOn(on);
+        // As when the sets are listed, the last shown set that is on is the active one.
+        if (on && groupOf(record)->findSet(record->getName()))
         {
-            record->SetIfDpcOn(false);
+            activeSetName = nameOf(record);
         }
     }
-    ui.activeSetValueLabel->setText(ACTIVE_SET_NONE_TEXT);
-    emit ChangeDpcStateSignal(activeSetName);
-    activeSetName = ACTIVE_SET_NONE_TEXT;
-    return true;
+    ui.activeSetValueLabel->setText(activeSetName);
+    showIndicators();
 }
 
 void RightPanel::SetStrings()
@@ -291,7 +322,7 @@ void RightPanel::OnCorrectionSetItemClick(int index)
     }
     CorrectionSetData* record = correctionSetList.at(index);
     showSelectedSet(record);
-    emit EnablePixelEditingSignal(record->IsWritable());
+    emitPixelEditing(record->IsWritable());
 }
 
 void RightPanel::OnComboBoxActivated(int index)
@@ -301,10 +332,14 @@ void RightPanel::OnComboBoxActivated(int index)
     {
         return;
     }
+    previousSelection = settledSelection;
     showSelectedSet(record);
     currentSetName = nameOf(record);
     UpdateButtons();
-    emit EnablePixelEditingSignal(record->IsWritable());
+    pixelEditing = record->IsWritable();
+    settledSelection = currentSelection();
+    emitPixelEditing(pixelEditing);
+    // The main window may decline the new set's defects here and call SelectPreviousSet.
     emit ReadDefectsSignal(record->IsEmpty() ? QString() : currentSetName);
 }
 
@@ -324,7 +359,7 @@ CorrectionListWidget* RightPanel::distributeRecords()
         {
             activeSetName = nameOf(record);
             activeGroup = group;
-            emit EnablePixelEditingSignal(record->IsWritable());
+            emitPixelEditing(record->IsWritable());
         }
     }
     return activeGroup;
@@ -406,4 +441,62 @@ void RightPanel::showDefaultInGroups()
         const CorrectionSetData* shown = group->GetCurrentSet();
         defaultButtonOf(group)->setChecked(shown && nameOf(shown) == defaultSetName);
     }
+}
+
+void RightPanel::showIndicators()
+{
+    // Each group's indicator speaks of the set its combo box shows.
+    for (CorrectionListWidget* group : {ui.presetWidget, ui.userWidget})
+    {
+        const CorrectionSetData* shown = group->GetCurrentSet();
+        group->SetDpcEnableButton(shown && nameOf(shown) == activeSetName);
+    }
+}
+
+void RightPanel::emitPixelEditing(bool value)
+{
+    pixelEditing = value;
+    emit EnablePixelEditingSignal(value);
+}
+
+std::vector<QWidget*> RightPanel::selectionButtons() const
+{
+    return {ui.restoreDefaultSetButton, ui.uploadToCameraButton, ui.pastePixelListButton,
+            ui.addPixelButton,          ui.clearListButton,      ui.automaticDetectionButton};
+}
+
+RightPanel::Selection RightPanel::currentSelection() const
+{
+    Selection selection;
+    selection.setName = currentSetName;
+    selection.header = ui.labelPixelListCorrectionSet->text();
+    selection.presetIndex = ui.presetWidget->GetComboBox()->currentIndex();
+    selection.userIndex = ui.userWidget->GetComboBox()->currentIndex();
+    for (const QWidget* button : selectionButtons())
+    {
+        selection.buttonsEnabled.push_back(button->isEnabledTo(this));
+    }
+    selection.presetButtonsEnabled = ui.presetWidget->GetDpcEnableButton()->isEnabledTo(this);
+    selection.userButtonsEnabled = ui.userWidget->GetDpcEnableButton()->isEnabledTo(this);
+    selection.pixelEditing = pixelEditing;
+    return selection;
+}
+
+void RightPanel::restoreSelection(const Selection& selection)
+{
+    ui.presetWidget->GetComboBox()->setCurrentIndex(selection.presetIndex);
+    ui.userWidget->GetComboBox()->setCurrentIndex(selection.userIndex);
+    currentSetName = selection.setName;
+    ui.labelPixelListCorrectionSet->setText(selection.header);
+    const std::vector<QWidget*> buttons = selectionButtons();
+    for (std::size_t i = 0; i < buttons.size() && i < selection.buttonsEnabled.size(); ++i)
+    {
+        buttons[i]->setEnabled(selection.buttonsEnabled[i]);
+    }
+    ui.presetWidget->EnableButtons(selection.presetButtonsEnabled);
+    ui.userWidget->EnableButtons(selection.userButtonsEnabled);
+    // Per shown set, as the selection may have been none.
+    showIndicators();
+    showDefaultInGroups();
+    emitPixelEditing(selection.pixelEditing);
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -34,6 +35,10 @@ public:
     void SetCameraInfo(QString cameraName, std::vector<int> supportedDefectCodes);
     void SelectPreviousSet();
     bool DeactivateCurrentDPC();
+    // The name of the set the panel shows as active, or "None".
+    QString GetActiveSetName() const;
+    // Shows the sets on which the camera reports correction on (records, active label, indicators).
+    void ShowCorrectionState(const QStringList& enabledSets);
     void SetStrings();
 
     // The main window reaches the pixel-list and set buttons through the form by object name.
@@ -60,6 +65,24 @@ private slots:
     void OnComboBoxActivated(int index);
 
 private:
+    // What a selection showed: restored when the operator declines to overwrite the list for another set.
+    struct Selection
+    {
+        QString setName;
+        QString header;
+        int presetIndex = -1;
+        int userIndex = -1;
+        std::vector<bool> buttonsEnabled;
+        bool presetButtonsEnabled = false;
+        bool userButtonsEnabled = false;
+        bool pixelEditing = true;
+    };
+    Selection currentSelection() const;
+    void restoreSelection(const Selection& selection);
+    std::vector<QWidget*> selectionButtons() const;
+    void emitPixelEditing(bool value);
+    void showIndicators();
+
     CorrectionListWidget* distributeRecords();
     void selectActiveSet(CorrectionListWidget* group);
     CorrectionListWidget* groupOf(const CorrectionSetData* record) const;
@@ -75,6 +98,10 @@ private:
     QString activeSetName;
     QList<CorrectionSetData*> correctionSetList;
     QTreeView* treeView;
+    // The selection whose defects the list holds, and the one before it.
+    Selection settledSelection;
+    Selection previousSelection;
+    bool pixelEditing = true;
 };
 
 #endif

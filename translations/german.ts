@@ -877,6 +877,10 @@ Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
         <translation type="vanished">Korrektursatz &apos;%1&apos; ausschalten... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
     </message>
     <message>
+        <source>No Correction Set is switched on 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
+        <translation>Kein Korrektursatz ist eingeschaltet 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
+    </message>
+    <message>
         <source>Change Pixel Format to &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
         <translation type="vanished">Pixelformat auf &apos;%1&apos; ändern... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
     </message>

@@ -72,7 +72,8 @@ std::vector<Family> Families()
 {
     return {
         {"Orbeno", CameraKind::Orbeno, {"Preset", "User"}, {false, true}, {0, 5, 2}, "Preset", "User", "Preset", true},
-        {"TuvoU", CameraKind::TuvoU, {"Factory", "User"}, {true, true}, {0, 5, 2}, "Factory", "User", "Factory", true},
+        // The family calls its factory set writable; the upload refuses it by name, so it is listed as not writable.
+        {"TuvoU", CameraKind::TuvoU, {"Factory", "User"}, {false, true}, {0, 5, 2}, "Factory", "User", "Factory", true},
         {"QuorralPro", CameraKind::QuorralPro, {"DPC_000", "DPC_User_1", "DPC_User_2"}, {false, true, true}, {0},
          "DPC_000", "DPC_User_1", "", false},
         {"DefectMaskingGigE", CameraKind::DefectMaskingGigE, {"DefectMaskingTable"}, {true}, {0},

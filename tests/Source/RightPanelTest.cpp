@@ -428,7 +428,9 @@ TEST_F(RightPanelTest, IndicesOutsideTheGroupAreIgnored)
     EXPECT_EQ(label("activeSetValueLabel"), "User1");
 }
 
-TEST_F(RightPanelTest, DeactivateCurrentDpcNamesTheActiveSetOnce)
+// The main window switches the camera's correction off itself; the panel only stops showing an active set and
+// asks nothing of the camera.
+TEST_F(RightPanelTest, DeactivateCurrentDpcShowsNoActiveSetAndAsksNothing)
 {
     fill({{"Factory", preset()}, {"User1", dpcOn()}});
 
@@ -436,9 +438,67 @@ TEST_F(RightPanelTest, DeactivateCurrentDpcNamesTheActiveSetOnce)
     EXPECT_FALSE(panel.GetCorrectionSetList()->at(1)->GetIfDpcOn());
     EXPECT_FALSE(userGroup()->isDpcEnabled());
     EXPECT_EQ(label("activeSetValueLabel"), "None");
+    EXPECT_EQ(panel.GetActiveSetName(), "None");
+    EXPECT_TRUE(changeDpc.isEmpty());
+}
 
-    EXPECT_TRUE(panel.DeactivateCurrentDPC());
-    EXPECT_EQ(texts(changeDpc), QStringList({"User1", "None"}));
+// What the camera reports on is what the panel shows: the records' flags, the active set (the last shown one
+// that is on) and each group's indicator for the set it shows.
+TEST_F(RightPanelTest, CorrectionStateFollowsWhatTheCameraReports)
+{
+    fill({{"Factory", unavailable(preset())}, {"Calibrated", preset()}, {"User1", dpcOn()}, {"User2", {}}});
+    ASSERT_EQ(panel.GetCurrentRow(), "User1");
+    clearSpies();
+
+    panel.ShowCorrectionState({"Factory", "Calibrated"});
+    EXPECT_EQ(label("activeSetValueLabel"), "Calibrated");
+    EXPECT_TRUE(presetGroup()->isDpcEnabled());
+    EXPECT_FALSE(userGroup()->isDpcEnabled());
+    EXPECT_FALSE(panel.GetCorrectionSetList()->at(2)->GetIfDpcOn());
+    EXPECT_TRUE(panel.GetCorrectionSetList()->at(0)->GetIfDpcOn());
+
+    panel.ShowCorrectionState({"Factory"});
+    EXPECT_EQ(label("activeSetValueLabel"), "None") << "a set shown in no group is never the active one";
+    EXPECT_FALSE(presetGroup()->isDpcEnabled());
+
+    panel.ShowCorrectionState({"User1"});
+    EXPECT_EQ(panel.GetActiveSetName(), "User1");
+    EXPECT_TRUE(userGroup()->isDpcEnabled());
+    EXPECT_TRUE(changeDpc.isEmpty());
+    EXPECT_TRUE(readDefects.isEmpty());
+}
+
+// A declined overwrite takes the panel back to the selection the list belongs to, without reading anything;
+// before any choice that is no set at all, with both groups still showing their sets.
+TEST_F(RightPanelTest, SelectPreviousSetReturnsToTheSelectionTheListBelongsTo)
+{
+    fill({{"Factory", restorable(preset())}, {"User1", {}}, {"User2", {}}});
+    choose(userGroup(), 1);
+    choose(presetGroup(), 0);
+    ASSERT_EQ(panel.GetCurrentRow(), "Factory");
+    clearSpies();
+
+    panel.SelectPreviousSet();
+    EXPECT_EQ(panel.GetCurrentRow(), "User2");
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "User2");
+    EXPECT_EQ(userGroup()->GetComboBox()->currentIndex(), 1);
+    EXPECT_EQ(presetGroup()->GetComboBox()->currentIndex(), 0);
+    for (const char* name : EDITING_BUTTONS)
+    {
+        EXPECT_TRUE(child<QPushButton>(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
+    EXPECT_EQ(flags(pixelEditing), QList<bool>({true}));
+    EXPECT_TRUE(readDefects.isEmpty());
+
+    panel.ResetCorrectionSetList();
+    fill({{"Factory", preset()}, {"User1", {}}});
+    choose(presetGroup(), 0);
+    panel.SelectPreviousSet();
+    EXPECT_EQ(panel.GetCurrentRow(), "[No Set]");
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "");
+    EXPECT_EQ(presetGroup()->GetComboBox()->currentIndex(), 0);
+    EXPECT_EQ(userGroup()->GetComboBox()->currentIndex(), 0);
 }
 
 TEST_F(RightPanelTest, SetNamesFromTheCameraAreShownAsPlainText)
@@ -532,10 +592,14 @@ TEST_F(RightPanelTest, DefectCountFollowsTheDefectList)
     EXPECT_EQ(label("labelNumberOfDefects"), "1 defect");
 }
 
-TEST_F(RightPanelTest, ResetDeletesTheRecordsAndEmptiesBothGroups)
+// Nothing of the previous camera's sets stays after a reset: names, labels, radios, indicators, buttons.
+TEST_F(RightPanelTest, ResetDeletesTheRecordsAndEveryTraceOfThem)
 {
-    fill({{"Factory", preset()}, {"User1", dpcOn()}});
+    fill({{"Factory", restorable(preset())}, {"User1", dpcOn()}});
+    panel.SetDefaultCorrectionSet("User1");
+    choose(presetGroup(), 0);
     QPointer<CorrectionSetData> record = panel.GetCorrectionSetList()->at(1);
+    clearSpies();
 
     panel.ResetCorrectionSetList();
     EXPECT_TRUE(record.isNull());
@@ -543,9 +607,25 @@ TEST_F(RightPanelTest, ResetDeletesTheRecordsAndEmptiesBothGroups)
     EXPECT_EQ(presetGroup()->GetComboBox()->count(), 0);
     EXPECT_EQ(userGroup()->GetCurrentSet(), nullptr);
     EXPECT_EQ(panel.GetCurrentRow(), "[No Set]");
+    EXPECT_EQ(panel.GetActiveSetName(), "None");
+    EXPECT_EQ(label("activeSetValueLabel"), "None");
+    EXPECT_EQ(label("defaultSetValueLabel"), "Not available");
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "");
+    EXPECT_FALSE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
+    for (CorrectionListWidget* group : {presetGroup(), userGroup()})
+    {
+        EXPECT_FALSE(radioOf(group)->isChecked());
+        EXPECT_FALSE(radioOf(group)->isCheckable());
+        EXPECT_FALSE(radioOf(group)->isEnabled());
+        EXPECT_FALSE(group->isDpcEnabled());
+        EXPECT_FALSE(dpcOf(group)->isEnabled());
+    }
+    // No set is chosen, so the list may be edited as far as the camera allows.
+    EXPECT_EQ(flags(pixelEditing), QList<bool>({true}));
 
     fill({{"User9", {}}});
     EXPECT_EQ(namesOf(userGroup()), QStringList({"User9"}));
+    EXPECT_EQ(label("activeSetValueLabel"), "None");
 }
 
 TEST_F(RightPanelTest, RepeatedFillingListsEveryRecordOnce)

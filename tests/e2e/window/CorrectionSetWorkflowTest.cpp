@@ -12,6 +12,7 @@
 #include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -88,6 +89,22 @@ protected:
                 emit edit->editingFinished();
             }
         };
+    }
+
+    // On the Quorral Pro camera: (40, 40) uploaded into "DPC_User_2" with Gain 3, exposure 5000, 15 °C.
+    void StoreAPixelInTheSecondUserSet()
+    {
+        PickCamera(CameraNamed("QuorralPro").id);
+        ChooseSet("DPC_User_2");
+        Access().Tree()->clear();
+        Mark(40, 40);
+        {
+            ModalDialogHelper dialogs(30000);
+            dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
+            dialogs.clickButton("exitButton");
+            QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        }
+        ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
     }
 
     int SdkCalls(const std::string& feature, const std::string& operation)
@@ -170,17 +187,7 @@ TEST_F(CorrectionSetWorkflowTest, CancelledUploadDialogLeavesRecordAndCameraAsTh
 // written empty; the list ends empty and only the other set's entry is marked empty.
 TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
 {
-    PickCamera(CameraNamed("QuorralPro").id);
-    ChooseSet("DPC_User_2");
-    Access().Tree()->clear();
-    Mark(40, 40);
-    {
-        ModalDialogHelper dialogs(30000);
-        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
-        dialogs.clickButton("exitButton");
-        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-    }
-    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(StoreAPixelInTheSecondUserSet());
 
     ChooseSet("DPC_User_1");
     Access().Tree()->clear();
@@ -212,17 +219,7 @@ TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
 TEST_F(CorrectionSetWorkflowTest, AFailedEmptyingOfTheSetWithTheSameMetadataIsShownAndChangesNothingElse)
 {
     const std::string cameraId = CameraNamed("QuorralPro").id;
-    PickCamera(cameraId);
-    ChooseSet("DPC_User_2");
-    Access().Tree()->clear();
-    Mark(40, 40);
-    {
-        ModalDialogHelper dialogs(30000);
-        dialogs.clickButton("buttonOK", Metadata("3", "5000", "15"));
-        dialogs.clickButton("exitButton");
-        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-    }
-    ASSERT_EQ(StoredInCamera("DPC_User_2"), (std::vector<Entry>{Entry(40, 40, 1, 1, 0)}));
+    ASSERT_NO_FATAL_FAILURE(StoreAPixelInTheSecondUserSet());
 
     ChooseSet("DPC_User_1");
     Access().Tree()->clear();
@@ -314,9 +311,14 @@ TEST_F(CorrectionSetWorkflowTest, ChoosingAnotherSetOverEntriesAddedHereAsksFirs
     {
         ModalDialogHelper dialogs;
         dialogs.clickButton("cancelButton");
-        ChooseSet("Preset");
+        CorrectionListWidget* group = GroupOf("Preset");
+        ASSERT_NE(group, nullptr);
+        const int index = group->GetComboBox()->findData(QString("Preset"));
+        group->GetComboBox()->setCurrentIndex(index);
+        emit group->GetComboBox()->activated(index);
         EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
     }
+    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "User");
     EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
     {
         ModalDialogHelper dialogs;

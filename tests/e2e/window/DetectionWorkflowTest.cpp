@@ -62,7 +62,7 @@ class DetectionFormatTest : public DetectionWorkflowTest, public ::testing::With
 };
 
 // The detection runs on an 8-bit format: a colour camera's first Bayer 8 entry, else Mono8; the warning
-// names a change of format after the correction that was switched off.
+// names a change of format after the line on the correction, which none of these cameras has on.
 TEST_P(DetectionFormatTest, DetectionRunsOnAnEightBitFormat)
 {
     const FormatCase c = GetParam();
@@ -74,7 +74,7 @@ TEST_P(DetectionFormatTest, DetectionRunsOnAnEightBitFormat)
     Grab("detection dialog", dialog);
     EXPECT_EQ(Access().Controller()->GetCurrentPixelFormat(), c.detected);
     const QString warning = Warning(dialog);
-    EXPECT_TRUE(warning.startsWith("Switch off Correction Set '")) << warning.toStdString();
+    EXPECT_TRUE(warning.startsWith("No Correction Set is switched on")) << warning.toStdString();
     const bool changed = QString(c.streaming) != c.detected;
     EXPECT_EQ(warning.contains(QString("Change Pixel Format to '%1'").arg(c.detected)), changed) << warning.toStdString();
     for (auto* group : Access().CorrectionPanel()->findChildren<CorrectionListWidget*>())
