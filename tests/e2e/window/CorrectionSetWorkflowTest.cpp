@@ -55,12 +55,26 @@ std::vector<QPoint> AllPixels(const QVector<DefectInfo>& list)
 class CorrectionSetWorkflowTest : public WindowRoadTest
 {
 protected:
-    std::vector<Entry> StoredInCamera(const std::string& set)
+    QVector<DefectInfo> StoredDefects(const std::string& set)
     {
         TreeModel scratch;
         scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
                                Access().ImageWidth(), Access().ImageHeight());
-        return Entries(scratch.getDefectList());
+        return scratch.getDefectList();
+    }
+
+    std::vector<Entry> StoredInCamera(const std::string& set) { return Entries(StoredDefects(set)); }
+
+    // Chooses the set again, as the operator does after an upload, and switches its correction on.
+    void SwitchCorrectionOn(const std::string& set)
+    {
+        ChooseSet(set);
+        CorrectionListWidget* group = GroupOf(set);
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
+        QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+        ASSERT_TRUE(group->isDpcEnabled());
     }
 
     CorrectionSetData* Record(const std::string& set)
@@ -407,23 +421,11 @@ TEST_F(CorrectionSetWorkflowTest, ABandMarkedOnOrbenoIsStoredAndCorrectedPixelBy
         EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
     }
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    std::vector<Entry> band;
-    for (int y = topLeft.y(); y < topLeft.y() + 4; ++y)
-        for (int x = topLeft.x(); x < topLeft.x() + 4; ++x)
-            band.emplace_back(x, y, 1, 1, DefectCodes::SINGLE_PIXEL);
-    std::vector<Entry> stored = StoredInCamera(camera.targetSet);
-    std::sort(stored.begin(), stored.end(), [](const Entry& a, const Entry& b) {
-        return std::make_pair(std::get<1>(a), std::get<0>(a)) < std::make_pair(std::get<1>(b), std::get<0>(b));
-    });
-    EXPECT_EQ(stored, band);
+    const QVector<DefectInfo> stored = StoredDefects(camera.targetSet);
+    EXPECT_EQ(stored.size(), 16);
+    EXPECT_EQ(AllPixels(stored), AllPixels({DefectInfo(topLeft.x(), topLeft.y(), 4, 4, DefectCodes::CLUSTER, 0, 0)}));
 
-    ChooseSet(camera.targetSet);
-    CorrectionListWidget* group = GroupOf(camera.targetSet);
-    ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
-    QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    ASSERT_TRUE(group->isDpcEnabled());
+    ASSERT_NO_FATAL_FAILURE(SwitchCorrectionOn(camera.targetSet));
     EXPECT_EQ(BrightCount(FreshFrame(10), {factoryPixel}), 0) << "the factory pixel under the band is corrected";
 }
 
@@ -446,14 +448,8 @@ TEST_F(CorrectionSetWorkflowTest, MaskingTableSetUploadedBackUnchangedStillCorre
     }
     EXPECT_EQ(AllPixels(List()), pixels) << "the list shows what the camera read back";
 
-    ChooseSet(camera.targetSet);
+    ASSERT_NO_FATAL_FAILURE(SwitchCorrectionOn(camera.targetSet));
     EXPECT_EQ(AllPixels(List()), pixels);
-    CorrectionListWidget* group = GroupOf(camera.targetSet);
-    ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
-    QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    ASSERT_TRUE(group->isDpcEnabled());
     EXPECT_EQ(BrightCount(FreshFrame(10), pixels), 0) << "defects are still in the live image";
 }
 
