@@ -126,6 +126,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     bottomPanel->setGeometry(width() / 2 - bottomPanel->width() / 2,
                              height() - bottomPanel->height() - bottomPanelMargin, bottomPanel->width(),
                              bottomPanel->height());
+    ui.graphicsView->installEventFilter(this);
+    ui.centralWidget->installEventFilter(this);
     sizeGrip = new QSizeGrip(this);
     sizeGrip->setStyleSheet(QStringLiteral("background-color:none;"));
     sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);
@@ -165,7 +167,7 @@ void MainWindow::WelcomingDialog()
 
     ChangeWindowOverlay();
     overlay.show();
-    if (WelcomeDialog::ExecuteDialog(window()->x(), window()->y()))
+    if (WelcomeDialog::ExecuteDialog(window()->x(), window()->y(), window()))
         ui.supportButton->setChecked(true);
     overlay.hide();
     tutorialFinished = true;

@@ -158,9 +158,12 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void PlaceBottomPanel();
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.

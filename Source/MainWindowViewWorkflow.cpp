@@ -41,9 +41,30 @@ void MainWindow::SetProperSizes()
                                ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
                                maximum.x(), maximum.y());
     overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
-    bottomPanel->setGeometry(width() / 2 - bottomPanel->width() / 2, height() - bottomPanel->height() - edgeMargin,
-                             bottomPanel->width(), bottomPanel->height());
+    PlaceBottomPanel();
     ChangeWindowOverlay();
+}
+
+void MainWindow::PlaceBottomPanel()
+{
+    // Centred on the window while that keeps it over the image: it must never cover a panel beside the view.
+    const int viewLeft = ui.graphicsView->mapTo(this, QPoint(0, 0)).x();
+    const int centred = width() / 2 - bottomPanel->width() / 2;
+    const int x = std::max(viewLeft, std::min(centred, viewLeft + ui.graphicsView->width() - bottomPanel->width()));
+    bottomPanel->setGeometry(x, height() - bottomPanel->height() - edgeMargin, bottomPanel->width(),
+                             bottomPanel->height());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Opening or closing a side panel moves the image view without resizing the window.
+    if (watched == ui.graphicsView && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        PlaceBottomPanel();
+    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
+    // need, so the window takes its content's minimum itself whenever a panel opens or closes.
+    if (watched == ui.centralWidget && event->type() == QEvent::LayoutRequest)
+        setMinimumSize(ui.centralWidget->minimumSizeHint());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::ChangeWindowOverlay()
@@ -52,6 +73,14 @@ void MainWindow::ChangeWindowOverlay()
     overlay.setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
     overlay.setWindowOpacity(0.5);
     overlay.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager places the window after it was shown, when the overlay may already cover it.
+    if (overlay.isVisible())
+        overlay.setGeometry(x(), y(), width(), height());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

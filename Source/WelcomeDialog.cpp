@@ -1,5 +1,6 @@
 #include "WelcomeDialog.h"
 
+#include <QEvent>
 #include <QIcon>
 
 WelcomeDialog::WelcomeDialog(QWidget* parent)
@@ -23,10 +24,30 @@ void WelcomeDialog::CloseEvent()
     close();
 }
 
-bool WelcomeDialog::ExecuteDialog(int x, int y)
+bool WelcomeDialog::ExecuteDialog(int x, int y, QWidget* follow)
 {
     WelcomeDialog dialog(nullptr);
-    dialog.move(x + dialog.width() / 2, y);
+    dialog.PlaceBeside(x, y);
+    if (follow)
+    {
+        dialog.followed = follow;
+        follow->installEventFilter(&dialog);
+    }
     dialog.exec();
+    if (dialog.followed)
+        dialog.followed->removeEventFilter(&dialog);
     return dialog.result;
+}
+
+bool WelcomeDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager places a new window after it was shown, often while this dialog is already open.
+    if (watched == followed && event->type() == QEvent::Move)
+        PlaceBeside(followed->x(), followed->y());
+    return QDialog::eventFilter(watched, event);
+}
+
+void WelcomeDialog::PlaceBeside(int x, int y)
+{
+    move(x + width() / 2, y);
 }

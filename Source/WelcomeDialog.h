@@ -4,6 +4,7 @@
 #include "ui_WelcomeDialog.h"
 
 #include <QDialog>
+#include <QPointer>
 
 // The first-start dialog: "Get started" opens the tour, "No thanks" declines it.
 class WelcomeDialog : public QDialog
@@ -15,15 +16,22 @@ public:
     ~WelcomeDialog() override;
 
     // Runs the dialog modally beside the caller's top-left corner (x, y); true only for "Get started".
-    static bool ExecuteDialog(int x, int y);
+    // Given the caller's window, the dialog keeps that place when the window moves while it is open.
+    static bool ExecuteDialog(int x, int y, QWidget* follow = nullptr);
 
     Ui_welcomeWidget ui;
 
 public slots:
     void CloseEvent();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PlaceBeside(int x, int y);
+
     bool result;
+    QPointer<QWidget> followed;
 };
 
 #endif

@@ -543,12 +543,14 @@ TEST_F(DetectionDialog, DragsByTheHeaderOnly)
 TEST_F(DetectionDialog, SizeGripSitsInTheFramesBottomRightCorner)
 {
     Build(6, 4);
-    EXPECT_EQ(dialog->size(), QSize(495, 305));
+    // Tall enough for the longest result text in both languages, and never smaller.
+    EXPECT_EQ(dialog->size(), QSize(495, 390));
+    EXPECT_EQ(dialog->minimumSize(), QSize(495, 390));
     QSizeGrip* grip = dialog->findChild<QSizeGrip*>();
     ASSERT_NE(grip, nullptr);
     const QWidget* frame = dialog->findChild<QWidget*>("mainFrame", Qt::FindDirectChildrenOnly);
     ASSERT_NE(frame, nullptr);
-    for (const QSize size : {QSize(495, 305), QSize(700, 450)}) {
+    for (const QSize size : {QSize(495, 390), QSize(700, 450)}) {
         dialog->resize(size);
         QApplication::processEvents();
         EXPECT_EQ(grip->geometry(), QRect(frame->geometry().bottomRight() - QPoint(14, 14), QSize(15, 15)));

@@ -261,6 +261,29 @@ TEST_F(MainWindowTest, TheWarningHandlerCatchesAMisspeltConnection)
     connectWarnings.clear();
 }
 
+// A window manager places a new window only after it was shown, while the welcome may already be open.
+TEST_F(MainWindowTest, WelcomeAndOverlayStayOverTheWindowWhereverTheDesktopPlacesIt)
+{
+    ModalDialogHelper dialogs;
+    QPoint welcomeAt;
+    QRect overlayAt;
+    bool overlayShown = false;
+    dialogs.clickButton("noThanksButton", [&](QWidget* dialog) {
+        window->move(173, 117);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(173, 117); }));
+        QCoreApplication::processEvents();
+        welcomeAt = dialog->pos();
+        overlayAt = access->overlay().geometry();
+        overlayShown = access->overlay().isVisible();
+    });
+    ShowWindow().WelcomingDialog();
+    ASSERT_EQ(1, dialogs.handled());
+    EXPECT_EQ(welcomeAt, QPoint(173 + 619 / 2, 117));
+    EXPECT_TRUE(overlayShown);
+    EXPECT_EQ(overlayAt, QRect(173, 117, 1254, 766));
+    EXPECT_FALSE(access->overlay().isVisible());
+}
+
 TEST_F(MainWindowTest, WelcomeComesOnceWithoutASettingsFileAndBothFilesAreWrittenAtExit)
 {
     {

@@ -159,7 +159,8 @@ TEST(OnboardDialogTest, CardsStackInOrderWithTheirTitlesTextsAndPictures)
     expectFramelessWithIcon(tour);
     EXPECT_EQ(tour.objectName(), "onboardDialog");
     EXPECT_TRUE(tour.testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_EQ(tour.minimumSize(), QSize(300, 400));
+    // Any narrower, the cards' texts outgrow their 60 px height and the pictures scroll sideways.
+    EXPECT_EQ(tour.minimumSize(), QSize(579, 400));
 
     struct Card
     {
