@@ -70,6 +70,10 @@ public:
 
     void SetNewIndex(int index, QString cameraId);
     bool GetIfStreaming() const;
+    // Calls of StartStopAcquisition that have returned, and whether one runs now (on either thread): a
+    // slow start is still a start, and nothing may judge it before it returned.
+    unsigned GetFinishedAcquisitionCalls() const;
+    bool IsAcquisitionCallRunning() const;
     bool GetIfDebayering() const;
     void TryRefreshList();
     // "Full": model-serial(ID); any other mode: the model alone; empty without a usable selected camera.
@@ -304,6 +308,8 @@ private:
     bool currentCameraOpen;
     // A SendPixmapToArea is on its way to the GUI; later frames only replace the front image meanwhile.
     std::atomic<bool> pixmapPending;
+    std::atomic<unsigned> finishedAcquisitionCalls{0};
+    std::atomic<int> runningAcquisitionCalls{0};
     // Lives on the thread that made the controller (the GUI thread) and relays the new-image signal there.
     QObject pixmapRelay;
 

@@ -6,8 +6,45 @@
 
 #include <QMutexLocker>
 
+namespace {
+
+// Counts a call of StartStopAcquisition as running while it runs and as finished once it returned.
+class AcquisitionCallScope
+{
+public:
+    AcquisitionCallScope(std::atomic<int>& running, std::atomic<unsigned>& finished)
+        : running(running), finished(finished)
+    {
+        ++running;
+    }
+    ~AcquisitionCallScope()
+    {
+        ++finished;
+        --running;
+    }
+    AcquisitionCallScope(const AcquisitionCallScope&) = delete;
+    AcquisitionCallScope& operator=(const AcquisitionCallScope&) = delete;
+
+private:
+    std::atomic<int>& running;
+    std::atomic<unsigned>& finished;
+};
+
+} // namespace
+
+unsigned AsynchronousCameraController::GetFinishedAcquisitionCalls() const
+{
+    return finishedAcquisitionCalls;
+}
+
+bool AsynchronousCameraController::IsAcquisitionCallRunning() const
+{
+    return runningAcquisitionCalls > 0;
+}
+
 void AsynchronousCameraController::StartStopAcquisition()
 {
+    const AcquisitionCallScope callScope(runningAcquisitionCalls, finishedAcquisitionCalls);
     PendingSignals pending;
     {
         QMutexLocker listLock(cameraListMutex);

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -117,9 +118,18 @@ void CustomGraphicsView::UpdateSceneRectFromMinimap(int x, int y)
     verticalScrollBar()->setValue(static_cast<int>(totalScale * y));
 }
 
-bool CustomGraphicsView::SceneHasItems() const
+bool CustomGraphicsView::SceneHasImage() const
 {
-    return currentScene && !currentScene->items().isEmpty();
+    // Before the first frame the scene holds an empty picture: its zoom limit would be 0.
+    return currentScene && !currentScene->items().isEmpty() && currentScene->width() > 0 &&
+           currentScene->height() > 0;
+}
+
+void CustomGraphicsView::ResetViewIfUnusable()
+{
+    if (std::isfinite(totalScale) && totalScale > 0 && transform().isInvertible())
+        return;
+    ResetView();
 }
 
 double CustomGraphicsView::ZoomLimit() const
@@ -157,7 +167,7 @@ void CustomGraphicsView::ResetScale()
 
 void CustomGraphicsView::ZoomingIn()
 {
-    if (!SceneHasItems())
+    if (!SceneHasImage())
     {
         return;
     }
@@ -167,7 +177,7 @@ void CustomGraphicsView::ZoomingIn()
 
 void CustomGraphicsView::ZoomingOut()
 {
-    if (!SceneHasItems())
+    if (!SceneHasImage())
     {
         return;
     }
@@ -184,7 +194,7 @@ void CustomGraphicsView::ResetView()
 void CustomGraphicsView::GoToPixel(QPointF point)
 {
     // An empty scene would give a zoom factor of 0 and a singular transform.
-    if (!SceneHasItems())
+    if (!SceneHasImage())
     {
         return;
     }
@@ -367,7 +377,7 @@ void CustomGraphicsView::mouseReleaseEvent(QMouseEvent* event)
 
 void CustomGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (cursorMode == CursorModes::GRAB && SceneHasItems())
+    if (cursorMode == CursorModes::GRAB && SceneHasImage())
     {
         const QPointF scenePos = mapToScene(event->pos());
         const double limit = ZoomLimit();
@@ -383,7 +393,7 @@ void CustomGraphicsView::mouseDoubleClickEvent(QMouseEvent* event)
 void CustomGraphicsView::wheelEvent(QWheelEvent* event)
 {
     const QPointF scenePos = mapToScene(event->position().toPoint());
-    if (SceneHasItems())
+    if (SceneHasImage())
     {
         if (event->angleDelta().y() < 1)
         {

@@ -40,6 +40,8 @@ public:
     void ScaleRectToSmallImg();
     QRectF GetRectToOverview();
     void UpdateSceneRectFromMinimap(int x, int y);
+    // Back to scale 1 when the view's scale could not show an image (zero or not finite).
+    void ResetViewIfUnusable();
 
 public slots:
     void ZoomingIn();
@@ -71,7 +73,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    bool SceneHasItems() const;
+    bool SceneHasImage() const;
     double ZoomLimit() const;
     void ZoomInStep();
     void ZoomOutStep();

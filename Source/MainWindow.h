@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -159,6 +161,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // Keeps the bottom tool bar and the overview over the image view when the view's area changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -254,9 +257,12 @@ private:
     // frame, a reported failure, or this watchdog, for a stream that did not start or sends no frame.
     void CheckCameraStart();
     void EnableCameraButtons();
+    void AdoptFrameSize(const QSize& frameSize);
     QTimer cameraStartWatchdog;
     bool cameraStartWatchdogConnected = false;
     int cameraStartTicks = 0;
+    // The controller's count of finished acquisition calls before the start was asked for.
+    unsigned acquisitionCallsBeforeStart = 0;
     bool cameraStartBusy = false;
     // The controller reported why the current start failed; otherwise the window says it did not start.
     bool cameraStartReported = false;
@@ -264,6 +270,11 @@ private:
     // View workflow (MainWindowViewWorkflow.cpp): one row of the exclusive mouse tools (0 grab, 1 add,
     // 2 erase) after its button's check state changed.
     void SetMouseTool(int mode, int state);
+    // The overview stays inside the image view's area: it shrinks with it and hides where it cannot fit.
+    QRect ImageArea() const;
+    bool PlaceOverview(const QSize& size);
+    void ShowOverviewIfItFits(bool fits);
+    void FollowImageArea();
 };
 
 #endif

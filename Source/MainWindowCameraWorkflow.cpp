@@ -24,8 +24,9 @@ namespace {
 
 constexpr int pixelListIntervalMs = 500;
 constexpr int playPauseLatchMs = 1000;
-// The camera-start watchdog: a stream that is not running after 3 s, or has sent no frame after 10 s, ends the
-// busy state; long enough for the slow start of a real camera.
+// The camera-start watchdog: a stream that is not running 3 s after the start call returned, or has sent no
+// frame 10 s after it, ends the busy state. Its time runs only from that return: the start itself may wait
+// for the camera (a packet-size adjustment takes seconds) on the worker thread.
 constexpr int watchdogIntervalMs = 500;
 constexpr int notStartedTicks = 6;
 constexpr int noFrameTicks = 20;
@@ -120,6 +121,7 @@ void MainWindow::StartThreadImage()
     rightPanel->SetCameraInfo(controller->GetCameraName(QString()), supportedDefectCodes);
     NextStep(loaderDialog);
 
+    acquisitionCallsBeforeStart = controller->GetFinishedAcquisitionCalls();
     if (!workerThreadCreated)
     {
         workerThread = new QThread();
@@ -186,6 +188,15 @@ void MainWindow::CheckCameraStart()
         cameraStartWatchdog.stop();
         return;
     }
+    // A stream that already ran needed no start call of its own.
+    const bool startReturned = !controller->IsAcquisitionCallRunning() &&
+                               (controller->GetFinishedAcquisitionCalls() != acquisitionCallsBeforeStart ||
+                                controller->GetIfStreaming());
+    if (!startReturned)
+    {
+        cameraStartTicks = 0;
+        return;
+    }
     ++cameraStartTicks;
     // A start that failed before the window listened, or that did nothing at all, leaves no stream running.
     const bool notStarted = cameraStartTicks >= notStartedTicks && !controller->GetIfStreaming();
@@ -226,10 +237,16 @@ void MainWindow::SetImageFromCamera()
         }
         scene->setSceneRect(0, 0, front.width(), front.height());
         scene->addItem(pixmapItem);
+        const QSize frameSize = front.size();
         imageBuffer.Unlock();
 
         firstFrameShown = true;
+        AdoptFrameSize(frameSize);
+        ui.graphicsView->ResetViewIfUnusable();
         AutomaticOverviewViewer();
+        // An overview that the previous camera left switched on is placed anew at this camera's size.
+        if (bottomPanel->ui.overviewButton->isChecked() && !overviewPlaced)
+            OnOverviewStateChanged(Qt::Checked);
         // A first frame that comes after the busy state ended early must not end another workflow's one.
         if (cameraStartBusy)
             ApplicationLoaderClose();
@@ -242,6 +259,19 @@ void MainWindow::SetImageFromCamera()
     ++shownFrameCount;
     UpdateOverview();
     imageBuffer.Unlock();
+}
+
+void MainWindow::AdoptFrameSize(const QSize& frameSize)
+{
+    // A camera without the maximum-size features tells no size: the image it sends bounds marks and entries.
+    if (imageWidth > 0 && imageHeight > 0)
+        return;
+    if (imageWidth <= 0)
+        imageWidth = frameSize.width();
+    if (imageHeight <= 0)
+        imageHeight = frameSize.height();
+    SetMaximumOverviewSizes(QPoint(imageWidth, imageHeight));
+    ui.graphicsView->SetSizes(imageWidth, imageHeight);
 }
 
 void MainWindow::SetErrorMessage(QString info)
@@ -380,9 +410,13 @@ void MainWindow::PlayPauseStateChanged(bool state)
 
 void MainWindow::OnCameraDisconnected()
 {
+    // Through the buttons, so that each panel's button tells whether it is open: a button left unchecked
+    // over an open panel would take two clicks to close it.
+    ui.cameraListButton->setChecked(true);
     OnCameraListButtonClick(Qt::Checked);
     treeModel->clear();
     rightPanel->ResetCorrectionSetList();
+    ui.pixelListButton->setChecked(false);
     rightPanel->hide();
     MessageDialog::ExecuteDialog(tr("Connection lost"), tr("Camera has been disconnected"), QStringLiteral("OK"),
                                  nullptr);

@@ -300,19 +300,14 @@ void MainWindow::OnRightPanelButtonClick(int state)
         loaderDialog->DisplayNextStepInformation();
         ui.labelPixelList->setStyleSheet("color:white; background:none;");
         CloseProgress();
-        const QRect view = ui.graphicsView->geometry();
-        overviewPanel->move(view.x() + view.width() - overviewPanel->width() - 15,
-                            view.y() + view.height() - overviewPanel->height() - 15);
-        overviewPanel->SetAdditionalWidth(300);
+        // The overview follows the image area again once the layout has made room for the panel.
+        FollowImageArea();
     }
     else if (state == Qt::Unchecked)
     {
         rightPanel->hide();
         ui.labelPixelList->setStyleSheet("color: #dbdbdb; background:none;");
-        overviewPanel->SetAdditionalWidth(0);
-        const QRect view = ui.graphicsView->geometry();
-        overviewPanel->move(view.x() + view.width() - overviewPanel->width() + 285,
-                            view.y() + view.height() - overviewPanel->height() - 15);
+        FollowImageArea();
     }
 }
 

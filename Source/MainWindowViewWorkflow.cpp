@@ -11,6 +11,7 @@
 #include "TreeModel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QMessageBox>
@@ -34,13 +35,37 @@ const QString inactiveLabelStyle = QStringLiteral("color: #dbdbdb; background:no
 
 } // namespace
 
+QRect MainWindow::ImageArea() const
+{
+    return QRect(ui.graphicsView->mapTo(this, QPoint(0, 0)), ui.graphicsView->size());
+}
+
+bool MainWindow::PlaceOverview(const QSize& size)
+{
+    overviewPanel->SetImageArea(ImageArea());
+    overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
+    return overviewPanel->PlaceInImageArea(size);
+}
+
+void MainWindow::ShowOverviewIfItFits(bool fits)
+{
+    // Where the image area is too small the overview would cover the panels beside it.
+    if (bottomPanel->ui.overviewButton->isChecked())
+        overviewPanel->setVisible(fits);
+}
+
+void MainWindow::FollowImageArea()
+{
+    // A camera start forgets the placement; an overview still shown from the camera before is kept inside too.
+    if (!overviewPlaced && overviewPanel->isHidden())
+        return;
+    ShowOverviewIfItFits(PlaceOverview(overviewPanel->GetChosenSize()));
+}
+
 void MainWindow::SetProperSizes()
 {
     const QPoint maximum = overviewPanel->GetMaximumSizes();
-    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
-                               ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
-                               maximum.x(), maximum.y());
-    overviewPanel->SetAdditionalWidth(isRightPanelHidden() ? 0 : rightPanelWidth);
+    ShowOverviewIfItFits(PlaceOverview(QSize(maximum.x(), maximum.y())));
     PlaceBottomPanel();
     ChangeWindowOverlay();
 }
@@ -57,9 +82,13 @@ void MainWindow::PlaceBottomPanel()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Opening or closing a side panel moves the image view without resizing the window.
+    // Opening or closing a side panel moves the image view without resizing the window, after the panel's own
+    // slot has run.
     if (watched == ui.graphicsView && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    {
         PlaceBottomPanel();
+        FollowImageArea();
+    }
     // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
     // need, so the window takes its content's minimum itself whenever a panel opens or closes.
     if (watched == ui.centralWidget && event->type() == QEvent::LayoutRequest)
@@ -166,23 +195,10 @@ void MainWindow::OnOverviewStateChanged(int state)
     if (state != Qt::Checked)
         return;
 
-    const int additionalWidth = isRightPanelHidden() ? 0 : rightPanelWidth;
-    if (!overviewPlaced)
-    {
-        const QPoint maximum = overviewPanel->GetMaximumSizes();
-        overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - maximum.x() - edgeMargin,
-                                   ui.graphicsView->y() + ui.graphicsView->height() - maximum.y() - edgeMargin,
-                                   maximum.x(), maximum.y());
-        overviewPanel->SetAdditionalWidth(additionalWidth);
-        overviewPlaced = true;
-    }
-    const int overviewWidth = overviewPanel->width();
-    const int overviewHeight = overviewPanel->height();
-    overviewPanel->setGeometry(ui.graphicsView->x() + ui.graphicsView->width() - overviewWidth - edgeMargin,
-                               ui.graphicsView->y() + ui.graphicsView->height() - overviewHeight - edgeMargin,
-                               overviewWidth, overviewHeight);
-    overviewPanel->SetAdditionalWidth(additionalWidth);
-    overviewPanel->show();
+    const QPoint maximum = overviewPanel->GetMaximumSizes();
+    const QSize size = overviewPlaced ? overviewPanel->GetChosenSize() : QSize(maximum.x(), maximum.y());
+    overviewPlaced = true;
+    overviewPanel->setVisible(PlaceOverview(size));
 }
 
 void MainWindow::OnZoomInButtonClick()

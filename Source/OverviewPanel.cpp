@@ -63,16 +63,68 @@ void OverviewPanel::ControlOverviewSizes()
 {
     panelWidth = std::min(panelWidth, maxWidth);
     panelHeight = std::min(panelHeight, maxHeight);
+    if (!imageArea.isEmpty())
+    {
+        panelWidth = std::min(panelWidth, imageArea.width() - 2 * EDGE_MARGIN);
+        panelHeight = std::min(panelHeight, imageArea.height() - 2 * EDGE_MARGIN);
+    }
     if (imageRatio > 0)
     {
         panelWidth = std::min(panelWidth, static_cast<int>(imageRatio * panelHeight));
         panelHeight = std::min(panelHeight, static_cast<int>(panelWidth / imageRatio));
     }
-    if (parentWidget())
+    AnchorToBottomRight();
+}
+
+void OverviewPanel::AnchorToBottomRight()
+{
+    // The image area, where known, is what the panel sits in: the parent's panels beside it vary in width.
+    if (!imageArea.isEmpty())
+    {
+        panelX = imageArea.x() + imageArea.width() - panelWidth - EDGE_MARGIN;
+        panelY = imageArea.y() + imageArea.height() - panelHeight - EDGE_MARGIN;
+    }
+    else if (parentWidget())
     {
         panelX = parentWidget()->width() - panelWidth - additionalWidth - EDGE_MARGIN;
         panelY = parentWidget()->height() - panelHeight - EDGE_MARGIN;
     }
+}
+
+void OverviewPanel::SetImageArea(const QRect& area)
+{
+    imageArea = area;
+}
+
+QSize OverviewPanel::FitIntoImageArea(const QSize& size) const
+{
+    if (imageArea.isEmpty() || size.isEmpty())
+        return size;
+    const int roomWidth = std::max(0, imageArea.width() - 2 * EDGE_MARGIN);
+    const int roomHeight = std::max(0, imageArea.height() - 2 * EDGE_MARGIN);
+    if (size.width() <= roomWidth && size.height() <= roomHeight)
+        return size;
+    const double factor = std::min(static_cast<double>(roomWidth) / size.width(),
+                                   static_cast<double>(roomHeight) / size.height());
+    return QSize(static_cast<int>(size.width() * factor), static_cast<int>(size.height() * factor));
+}
+
+bool OverviewPanel::PlaceInImageArea(const QSize& size)
+{
+    chosenSize = size;
+    const QSize fitted = FitIntoImageArea(size);
+    panelWidth = fitted.width();
+    panelHeight = fitted.height();
+    AnchorToBottomRight();
+    setGeometry(panelX, panelY, panelWidth, panelHeight);
+    // A panel smaller than this cannot be read or resized; a smaller chosen size is shown as it is.
+    return !fitted.isEmpty() && fitted.width() >= std::min(SMALLEST_SIDE, size.width()) &&
+           fitted.height() >= std::min(SMALLEST_SIDE, size.height());
+}
+
+QSize OverviewPanel::GetChosenSize() const
+{
+    return chosenSize;
 }
 
 void OverviewPanel::mousePressEvent(QMouseEvent* event)
@@ -133,4 +185,5 @@ void OverviewPanel::mouseMoveEvent(QMouseEvent* event)
         panelHeight = pressGeometryHeight;
     }
     setGeometry(panelX, panelY, panelWidth, panelHeight);
+    chosenSize = QSize(panelWidth, panelHeight);
 }

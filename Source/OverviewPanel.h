@@ -3,6 +3,8 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class CustomLabelView;
 class QGridLayout;
@@ -22,6 +24,13 @@ public:
     void SetAdditionalWidth(int width);
     QPoint GetMaximumSizes() const;
     void ControlOverviewSizes();
+    // The image area of the parent, which the panel never leaves; an empty area bounds nothing.
+    void SetImageArea(const QRect& area);
+    // Puts the panel against the image area's bottom-right corner at the given size, shrunk with the image's
+    // ratio where the area is smaller; false when it would have to be smaller than its smallest size.
+    bool PlaceInImageArea(const QSize& size);
+    // The size last asked for, by PlaceInImageArea or by the operator's resize; the area may show it smaller.
+    QSize GetChosenSize() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +39,8 @@ protected:
 private:
     void ResizeHorizontally(int x);
     void ResizeVertically(int y);
+    QSize FitIntoImageArea(const QSize& size) const;
+    void AnchorToBottomRight();
 
     QGridLayout* gridLayout = nullptr; // named apart from QWidget::layout(), which it would hide
     int pressX = 0;
@@ -48,6 +59,8 @@ private:
     int pressGeometryHeight = 0;
     int additionalWidth = 0;
     double imageRatio = 0;
+    QRect imageArea;
+    QSize chosenSize;
 };
 
 #endif

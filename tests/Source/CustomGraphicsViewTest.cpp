@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -443,6 +445,63 @@ TEST_F(Zoom, EmptySceneDoesNothing)
     EXPECT_EQ(scale.size(), 0);
     EXPECT_EQ(view.ReturnCurrentScale(), 1.0);
     EXPECT_TRUE(view.transform().isIdentity());
+}
+
+struct NoImageAction
+{
+    const char* name;
+    std::function<void(CustomGraphicsView&)> act;
+};
+
+void Wheel(CustomGraphicsView& view, int delta)
+{
+    const QPoint at(100, 80);
+    QWheelEvent event(QPointF(at), QPointF(view.viewport()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+// The main window's scene before the first frame: the picture item is there, but shows nothing.
+TEST_F(Zoom, AViewWithoutAnImageKeepsItsScale)
+{
+    const std::vector<NoImageAction> actions = {
+        {"double click", [](CustomGraphicsView& v) { QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, {90, 70}); }},
+        {"wheel up", [](CustomGraphicsView& v) { Wheel(v, 120); }},
+        {"wheel down", [](CustomGraphicsView& v) { Wheel(v, -120); }},
+        {"zoom in", [](CustomGraphicsView& v) { v.ZoomingIn(); }},
+        {"zoom out", [](CustomGraphicsView& v) { v.ZoomingOut(); }},
+        {"go to pixel", [](CustomGraphicsView& v) { v.GoToPixel(QPointF(3, 3)); }}};
+    scene.addPixmap(QPixmap());
+    view.resize(300, 200);
+    view.ChangeCurrentCursor(CursorModes::GRAB);
+    for (const NoImageAction& action : actions)
+    {
+        action.act(view);
+        EXPECT_EQ(view.ReturnCurrentScale(), 1.0) << action.name;
+        EXPECT_TRUE(view.transform().isIdentity()) << action.name;
+    }
+
+    // The image that comes later is zoomed as usual.
+    scene.setSceneRect(0, 0, 2000, 1000);
+    view.ZoomingIn();
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 1.25);
+}
+
+TEST_F(Zoom, AnUnusableScaleIsResetAndAUsableOneKept)
+{
+    scene.addRect(0, 0, 2000, 1000, QPen(Qt::NoPen));
+    view.resize(800, 600);
+    view.ZoomingIn();
+    view.ResetViewIfUnusable();
+    EXPECT_DOUBLE_EQ(view.ReturnCurrentScale(), 1.25);
+
+    QSignalSpy scale(&view, &CustomGraphicsView::SendScaleFactor);
+    view.scale(0, 0);
+    view.ResetViewIfUnusable();
+    EXPECT_TRUE(view.transform().isIdentity());
+    EXPECT_EQ(view.ReturnCurrentScale(), 1.0);
+    ASSERT_EQ(scale.size(), 1);
+    EXPECT_EQ(scale.last()[0].toDouble(), 1.0);
 }
 
 TEST_F(Zoom, InStopsAtTheFirstStepPastATwentiethOfTheLargerSide)

@@ -10,6 +10,9 @@
 
 #include <LmrApi/Virtual/VirtualCameras.h>
 
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -21,6 +24,8 @@
 #include <QTimer>
 
 #include <cctype>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -125,6 +130,29 @@ TEST_F(MainWindowCameraTest, ASecondCameraReusesTheWorkerThreadAndItsConnections
     EXPECT_EQ(access->shownFrameCount() - shownBefore, notices.count());
 }
 
+// Answers every message dialog by its OK button and keeps what it said.
+class MessageAnswerer
+{
+public:
+    MessageAnswerer()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            const QLabel* content = dialog->findChild<QLabel*>("contentLabel");
+            texts << (content ? content->text() : dialog->metaObject()->className());
+            dialog->accept();
+        });
+        timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
+
 struct FailedStart
 {
     const char* name;
@@ -156,17 +184,8 @@ TEST_P(MainWindowFailedStartTest, ShowsTheMessageAndEndsTheBusyState)
     const QString reportedId = failure.prepare();
     Settle();
     // Every message is answered and kept; a start can fail in more than one way at once.
-    QStringList messages;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        const QLabel* content = dialog->findChild<QLabel*>("contentLabel");
-        messages << (content ? content->text() : dialog->metaObject()->className());
-        dialog->accept();
-    });
-    answer.start(50);
+    MessageAnswerer answered;
+    const QStringList& messages = answered.texts;
     Select("DEV_F", reportedId);
     ASSERT_TRUE(SdkAccessTest::WaitUntil(
         [&] { return !access->loaderDialog()->isVisible() && !QApplication::activeModalWidget() && !messages.isEmpty(); }));
@@ -219,7 +238,7 @@ TEST_F(MainWindowCameraTest, ACameraThatSendsNoFrameEndsTheBusyStateByTheWatchdo
     Build();
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 1000000);
     Select("DEV_A");
-    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->controller()->GetIfStreaming(); }));
+    ASSERT_TRUE(WaitForStreamStarted());
     ASSERT_TRUE(access->loaderDialog()->isVisible());
     EXPECT_TRUE(access->cameraStartWatchdog().isActive());
     EXPECT_FALSE(access->ui().cameraListButton->isEnabled());
@@ -253,6 +272,103 @@ TEST_F(MainWindowCameraTest, ACameraThatSendsNoFrameEndsTheBusyStateByTheWatchdo
     EXPECT_EQ(access->cameraId(), "DEV_B");
     EXPECT_TRUE(WaitForFirstFrame());
 }
+
+// Whether the first frame had been shown each time the progress dialog closed.
+class BusyStateEnds : public QObject
+{
+public:
+    BusyStateEnds(QWidget* dialog, MainWindowTestAccess& access) : access(access) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            withFirstFrame.push_back(access.firstFrameShown());
+        return false;
+    }
+
+    std::vector<bool> withFirstFrame;
+
+private:
+    MainWindowTestAccess& access;
+};
+
+struct SlowStart
+{
+    const char* name;
+    unsigned packetSizeAdjustMs;
+    bool sendsFrames;
+    const char* message; // nullptr: none
+};
+
+void PrintTo(const SlowStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
+class MainWindowSlowStartTest : public MainWindowCameraTest, public ::testing::WithParamInterface<SlowStart>
+{
+};
+
+// The start of the first camera runs on the worker thread and waits there for the packet-size adjustment
+// (at most 3 s); the watchdog judges it only once it returned.
+TEST_P(MainWindowSlowStartTest, TheWatchdogWaitsForTheStartToReturn)
+{
+    const SlowStart& start = GetParam();
+    LmrApi::Virtual::CameraProfile camera = MakeDpcCamera("DEV_S");
+    camera.streams = {LmrApi::Virtual::StreamProfile::WithPacketSizeAdjust(start.packetSizeAdjustMs)};
+    AddCamera(camera);
+    if (!start.sendsFrames)
+    {
+        // The camera answers the start and never sends a frame.
+        LmrApi::Virtual::Fault silent =
+            LmrApi::Virtual::Fault::OnCamera("StartContinuousImageAcquisition", LmrErrorSuccess, LmrApi::Virtual::FaultMode::Always);
+        silent.cameraId = "DEV_S";
+        LmrApi::Virtual::InjectFault(silent);
+    }
+    Build();
+    MessageAnswerer messages;
+    BusyStateEnds busyEnds(access->loaderDialog(), *access);
+    Select("DEV_S");
+
+    // However long the watchdog has been running, a start still in progress is no failure.
+    const bool startRunsLong = start.packetSizeAdjustMs > 0;
+    const QDeadlineTimer deadline(30000);
+    while (!access->controller()->GetIfStreaming() && access->cameraStartWatchdog().isActive() &&
+           !deadline.hasExpired())
+    {
+        access->cameraStartTicks() = 5;
+        access->checkCameraStart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (startRunsLong)
+    {
+        EXPECT_TRUE(access->controller()->GetIfStreaming()) << "the busy state ended before the start returned";
+    }
+
+    if (start.message)
+    {
+        // Ten seconds after the start returned the watchdog reports the missing image.
+        ASSERT_TRUE(SdkAccessTest::WaitUntil([&] { return !messages.texts.isEmpty(); }, 30000));
+        EXPECT_EQ(messages.texts.join(" | ").toStdString(), start.message);
+        EXPECT_FALSE(access->loaderDialog()->isVisible());
+        EXPECT_FALSE(access->firstFrameShown());
+        return;
+    }
+    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->firstFrameShown(); }, 30000));
+    Settle();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    ASSERT_FALSE(busyEnds.withFirstFrame.empty());
+    EXPECT_TRUE(busyEnds.withFirstFrame.front()) << "the busy state ended before the first frame";
+    EXPECT_FALSE(access->cameraStartWatchdog().isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, MainWindowSlowStartTest,
+    ::testing::Values(SlowStart{"quick", 0, true, nullptr}, SlowStart{"adjusts2900ms", 2900, true, nullptr},
+                      SlowStart{"adjusts3500ms", 3500, true, nullptr},
+                      SlowStart{"adjusts2900msNeverStreams", 2900, false,
+                                "The camera has not sent an image. Check its settings, or choose another camera."}),
+    [](const ::testing::TestParamInfo<SlowStart>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowCameraTest, TheFirstFrameKeepsTheDefectMarksOfTheView)
 {

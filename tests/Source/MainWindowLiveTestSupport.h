@@ -156,6 +156,15 @@ protected:
                                                                                  : reportedId);
     }
 
+    // Waits until the camera streams and the call that started it has returned: the start watchdog counts
+    // its time only from then on.
+    bool WaitForStreamStarted()
+    {
+        return SdkAccessTest::WaitUntil([this] {
+            return access->controller()->GetIfStreaming() && !access->controller()->IsAcquisitionCallRunning();
+        });
+    }
+
     bool WaitForFirstFrame()
     {
         return SdkAccessTest::WaitUntil([this] { return access->firstFrameShown(); });

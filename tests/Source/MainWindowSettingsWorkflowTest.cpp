@@ -42,7 +42,7 @@ protected:
         if (withFrames)
             ASSERT_TRUE(WaitForShownFrames(1));
         else
-            ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->controller()->GetIfStreaming(); }));
+            ASSERT_TRUE(WaitForStreamStarted());
     }
 
     Ui_CameraOptionsPanel& Panel() { return access->optionPanel()->ui; }

@@ -3,13 +3,23 @@
 #include "tests/support/ModalDialogHelper.h"
 
 #include "Source/BottomPanel.h"
+#include "Source/CustomGraphicsView.h"
+#include "Source/DefectInfo.h"
 #include "Source/LoaderDialog.h"
 #include "Source/OnboardDialog.h"
 #include "Source/OverviewPanel.h"
 #include "Source/TreeModel.h"
 
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QImage>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -229,6 +239,179 @@ TEST_F(MainWindowViewTest, WindowButtonsAndDialogs)
 
     QTest::mouseClick(access->ui().exitButton, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The brightest pixel of the picture on screen: a defective pixel of the virtual sensor, at full scale.
+QPoint BrightestPixel(const QImage& image)
+{
+    QPoint brightest;
+    int level = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > level)
+            {
+                level = qGray(image.pixel(x, y));
+                brightest = QPoint(x, y);
+            }
+    return brightest;
+}
+
+// A point of the view's viewport that the view maps into the given image pixel.
+QPoint ViewportPointOf(const CustomGraphicsView* view, const QPoint& pixel)
+{
+    const QPoint near = view->mapFromScene(QPointF(pixel) + QPointF(0.5, 0.5));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const QPointF scene = view->mapToScene(near + QPoint(dx, dy));
+            if (std::floor(scene.x()) == pixel.x() && std::floor(scene.y()) == pixel.y())
+                return near + QPoint(dx, dy);
+        }
+    ADD_FAILURE() << "no viewport point shows pixel " << pixel.x() << "," << pixel.y();
+    return near;
+}
+
+TEST_F(MainWindowViewTest, ADoubleClickBeforeAnyCameraLeavesTheLiveImageAtFullScale)
+{
+    AddCamera(MakeDpcCamera("DEV_A", 96, 64));
+    Build();
+    CustomGraphicsView* view = access->ui().graphicsView;
+    ASSERT_EQ(access->cursorMode(), 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->viewport()->rect().center());
+    EXPECT_EQ(view->ReturnCurrentScale(), 1.0);
+
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForShownFrames(2));
+    EXPECT_EQ(view->ReturnCurrentScale(), 1.0);
+    EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_EQ(access->bottomPanel()->ui.scaleButton->text(), " 100 %");
+
+    // The camera's brightest pixel is bright on screen too, where the view maps it.
+    const QImage picture = access->pixmapItem()->pixmap().toImage();
+    const QPoint pixel = BrightestPixel(picture);
+    ASSERT_GT(qGray(picture.pixel(pixel)), 200);
+    const QImage shown = view->viewport()->grab().toImage();
+    const QPoint onScreen = ViewportPointOf(view, pixel);
+    ASSERT_TRUE(shown.rect().contains(onScreen));
+    EXPECT_GT(qGray(shown.pixel(onScreen)), 200) << onScreen.x() << "," << onScreen.y();
+    Grab("view-double-click-before-camera");
+}
+
+// The camera tells no maximum size: the image it sends is what the marks are bounded by.
+TEST_F(MainWindowViewTest, MarksOnACameraWithoutMaximumSizeFeaturesAreListed)
+{
+    LmrApi::Virtual::CameraProfile camera = MakeDpcCamera("DEV_A", 96, 64);
+    ASSERT_TRUE(camera.RemoveFeature("WidthMax"));
+    ASSERT_TRUE(camera.RemoveFeature("HeightMax"));
+    AddCamera(camera);
+    Build();
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForShownFrames(1));
+    // The pixel list opens after the first frame, behind a busy state of its own.
+    ASSERT_TRUE(SdkAccessTest::WaitUntil(
+        [this] { return access->ui().pixelListButton->isChecked() && !access->loaderDialog()->isVisible(); }));
+    EXPECT_EQ(access->imageWidth(), 96);
+    EXPECT_EQ(access->imageHeight(), 64);
+    EXPECT_EQ(access->overviewPanel()->GetMaximumSizes(), QPoint(96, 64));
+
+    QTest::keyClick(window.get(), Qt::Key_1);
+    ASSERT_EQ(access->cursorMode(), 1);
+    CustomGraphicsView* view = access->ui().graphicsView;
+    for (const QPoint pixel : {QPoint(10, 20), QPoint(95, 63), QPoint(97, 20)}) // the last one beside the image
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, ViewportPointOf(view, pixel));
+
+    std::vector<std::tuple<int, int, int, int, int>> listed;
+    for (const DefectInfo& entry : access->treeModel()->getDefectList())
+        listed.emplace_back(entry.x, entry.y, entry.width, entry.height, entry.type);
+    EXPECT_EQ(listed, (std::vector<std::tuple<int, int, int, int, int>>{{10, 20, 1, 1, 0}, {95, 63, 1, 1, 0}}));
+}
+
+struct OverviewCase
+{
+    QSize window;
+    bool settings;
+    bool cameras;
+    bool pixelList;
+};
+
+std::ostream& operator<<(std::ostream& out, const OverviewCase& c)
+{
+    return out << c.window.width() << "x" << c.window.height() << (c.settings ? " settings" : "")
+               << (c.cameras ? " cameras" : "") << (c.pixelList ? " pixel list" : "");
+}
+
+// The overview of a 2048 x 1088 image (at most 409 x 217) over windows of several sizes with the side panels
+// open in several ways: it stays inside the image area, at its full size where there is room, and shrunk
+// with the area where there is not (the window's minimum keeps the area from getting so small that it would
+// have to hide; the panel's own tests cover that).
+TEST_F(MainWindowViewTest, TheOverviewNeverLeavesTheImageArea)
+{
+    StartCamera(2048, 1088);
+    ASSERT_TRUE(SdkAccessTest::WaitUntil(
+        [this] { return access->ui().pixelListButton->isChecked() && !access->loaderDialog()->isVisible(); }));
+    std::vector<OverviewCase> cases;
+    for (const QSize size : {QSize(1254, 766), QSize(1600, 1000), QSize(950, 580), QSize(760, 520), QSize(600, 400)})
+        for (const auto& [settings, cameras, pixelList] :
+             {std::make_tuple(false, false, false), std::make_tuple(false, false, true),
+              std::make_tuple(false, true, false), std::make_tuple(true, true, true),
+              std::make_tuple(true, false, true)})
+            cases.push_back({size, settings, cameras, pixelList});
+
+    int fullSize = 0;
+    int shrunk = 0;
+    for (const OverviewCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c);
+        access->ui().cameraOptionsButton->setChecked(c.settings);
+        access->ui().cameraListButton->setChecked(c.cameras);
+        access->ui().pixelListButton->setChecked(c.pixelList);
+        window->resize(c.window);
+        Settle();
+        ASSERT_TRUE(access->bottomPanel()->ui.overviewButton->isChecked());
+
+        CustomGraphicsView* view = access->ui().graphicsView;
+        const QRect area(view->mapTo(window.get(), QPoint(0, 0)), view->size());
+        const double factor = std::min({1.0, (area.width() - 30) / 409.0, (area.height() - 30) / 217.0});
+        const QSize expected(static_cast<int>(409 * factor), static_cast<int>(217 * factor));
+        const bool fits = expected.width() >= 100 && expected.height() >= 100;
+        EXPECT_EQ(access->overviewPanel()->isVisible(), fits) << "image area " << area.width() << "x" << area.height();
+        if (!access->overviewPanel()->isVisible())
+            continue;
+        const QRect overview = access->overviewPanel()->geometry();
+        EXPECT_TRUE(area.contains(overview)) << "overview " << overview.x() << "," << overview.y() << " "
+                                             << overview.width() << "x" << overview.height() << " in "
+                                             << area.x() << "," << area.y() << " " << area.width() << "x"
+                                             << area.height();
+        EXPECT_EQ(overview.size(), expected);
+        EXPECT_EQ(overview.right(), area.right() - 15);
+        EXPECT_EQ(overview.bottom(), area.bottom() - 15);
+        ++(factor < 1.0 ? shrunk : fullSize);
+    }
+    // The table reaches both outcomes.
+    EXPECT_GT(fullSize, 0);
+    EXPECT_GT(shrunk, 0);
+}
+
+// Both images are larger than the view, so the overview stays switched on from one camera to the next: it
+// takes the second camera's size all the same.
+TEST_F(MainWindowViewTest, TheOverviewTakesTheSizeOfTheNextCamerasImage)
+{
+    AddCamera(MakeDpcCamera("DEV_A", 2048, 1088));
+    AddCamera(MakeDpcCamera("DEV_B", 1600, 1600));
+    Build();
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForShownFrames(1));
+    ASSERT_TRUE(access->overviewPanel()->isVisible());
+    EXPECT_EQ(access->overviewPanel()->size(), QSize(409, 217));
+
+    Select("DEV_B");
+    ASSERT_TRUE(SdkAccessTest::WaitUntil([this] { return access->firstFrameShown() && access->shownFrameCount() > 0; }));
+    ASSERT_TRUE(SdkAccessTest::WaitUntil(
+        [this] { return access->ui().pixelListButton->isChecked() && !access->loaderDialog()->isVisible(); }));
+    Settle();
+    EXPECT_EQ(access->overviewPanel()->GetMaximumSizes(), QPoint(400, 400));
+    ASSERT_TRUE(access->overviewPanel()->isVisible());
+    EXPECT_EQ(access->overviewPanel()->size(), QSize(400, 400));
 }
 
 TEST_F(MainWindowViewTest, TheBottomBarStaysCentredAfterAResize)

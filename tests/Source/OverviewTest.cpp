@@ -239,6 +239,43 @@ TEST_F(Panel, ResizeKeepsTheRatioTheBoundsAndTheBottomRightAnchor)
     }
 }
 
+// The image area of the parent as the main window passes it: the panel sits in its bottom-right corner,
+// shrinks with it keeping the image's ratio, and reports when it cannot be shown there.
+TEST_F(Panel, PlacedInTheImageAreaItStaysInsideIt)
+{
+    struct Case
+    {
+        const char* name;
+        QRect area;
+        QSize size;
+        QRect expected;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"room enough", {200, 100, 700, 600}, {480, 360}, {200 + 700 - 480 - 15, 100 + 600 - 360 - 15, 480, 360}, true},
+        {"narrow area", {200, 100, 330, 600}, {480, 360}, {200 + 330 - 300 - 15, 100 + 600 - 225 - 15, 300, 225}, true},
+        {"low area", {0, 0, 900, 180}, {480, 360}, {900 - 200 - 15, 180 - 150 - 15, 200, 150}, true},
+        {"too small", {0, 0, 120, 600}, {480, 360}, {120 - 90 - 15, 600 - 67 - 15, 90, 67}, false},
+        {"no area at all", {0, 0, 20, 20}, {480, 360}, {20 - 0 - 15, 20 - 0 - 15, 0, 0}, false},
+        {"small chosen size", {0, 0, 100, 100}, {64, 48}, {100 - 64 - 15, 100 - 48 - 15, 64, 48}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        panel.SetImageArea(c.area);
+        EXPECT_EQ(panel.PlaceInImageArea(c.size), c.fits);
+        EXPECT_EQ(panel.geometry(), c.expected);
+        EXPECT_EQ(panel.GetChosenSize(), c.size);
+    }
+
+    // The operator's resize is bounded by the area as well.
+    panel.SetImageArea(QRect(100, 50, 450, 700));
+    ASSERT_TRUE(panel.PlaceInImageArea(QSize(400, 300)));
+    dragBy(-60, -60);
+    EXPECT_EQ(panel.geometry(), QRect(100 + 450 - 420 - 15, 50 + 700 - 315 - 15, 420, 315));
+    EXPECT_EQ(panel.GetChosenSize(), QSize(420, 315));
+}
+
 TEST_F(Panel, ResizeBelowAHundredPixelsSnapsBackToThePress)
 {
     panel.SetMinimumSizes(0, 0);

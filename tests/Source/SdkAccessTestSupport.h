@@ -62,9 +62,9 @@ inline LmrApi::Virtual::CameraProfile MakeStreamingProfile(const std::string& id
 }
 
 // Runs the event loop until the condition holds or 5 s have passed; returns the condition.
-inline bool WaitUntil(const std::function<bool()>& condition)
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(timeoutMs);
     while (!condition() && !deadline.hasExpired())
     {
         LmrApi::Virtual::WaitForCallbacks();

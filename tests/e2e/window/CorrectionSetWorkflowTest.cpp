@@ -1,8 +1,13 @@
 #include "WindowRoad.h"
 
 #include "Source/AsynchronousCameraController.h"
+#include "Source/CameraOptionPanel.h"
+#include "Source/CamerasInfo.h"
+#include "Source/CamerasList.h"
 #include "Source/CorrectionListWidget.h"
 #include "Source/CorrectionSetData.h"
+#include "Source/CustomListView.h"
+#include "Source/LeftPanel.h"
 #include "Source/LoaderDialog.h"
 #include "Source/RightPanel.h"
 #include "Source/TreeModel.h"
@@ -300,6 +305,53 @@ TEST_F(CorrectionSetWorkflowTest, RefusedRestartAfterUploadIsReported)
     EXPECT_TRUE(dialogs.shown(2).text("contentLabel").contains("DeviceReset")) << dialogs.shown(2).text("contentLabel").toStdString();
     EXPECT_EQ(SdkCalls("DeviceReset", "RunCommand"), 1);
     EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
+}
+
+// "Upload successful" and its Restart take the camera off the bus and bring it back: then every side panel
+// is open exactly while its button is checked, and one click on a button opens or closes its panel.
+TEST_F(CorrectionSetWorkflowTest, PanelsFollowTheirButtonsAfterTheRestartedCameraIsBack)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    Ui_MainWindowClass& ui = Access().Ui();
+    const auto expectPanelsFollowButtons = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Access().CameraListPanel()->isVisible(), ui.cameraListButton->isChecked());
+        EXPECT_EQ(Access().OptionPanel()->isVisible(), ui.cameraOptionsButton->isChecked());
+        EXPECT_EQ(Access().CorrectionPanel()->isVisible(), ui.pixelListButton->isChecked());
+    };
+    QTest::mouseClick(ui.cameraOptionsButton, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Access().OptionPanel()->isVisible() && !Access().Loader()->isVisible(); }));
+    ChooseSet(camera.targetSet);
+    Mark(10, 10);
+
+    ModalDialogHelper dialogs(30000);
+    dialogs.clickButton("confirmButton").clickButton("confirmButton").clickButton("confirmButton");
+    QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 3; }));
+    EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
+    EXPECT_EQ(dialogs.shown(2).text("headerLabel"), "Connection lost");
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto* rows = Access().CameraListView()->GetCamerasList()->GetCamerasList();
+        return std::any_of(rows->begin(), rows->end(),
+                           [&](const CamerasInfo* row) { return row->id == camera.id.c_str(); });
+    })) << "the camera did not come back";
+    Grab("camera back after restart");
+    expectPanelsFollowButtons("after the restart");
+    EXPECT_TRUE(ui.cameraListButton->isChecked());
+
+    QTest::mouseClick(ui.cameraListButton, Qt::LeftButton);
+    EXPECT_FALSE(Access().CameraListPanel()->isVisible());
+    QTest::mouseClick(ui.cameraListButton, Qt::LeftButton);
+    EXPECT_TRUE(Access().CameraListPanel()->isVisible());
+
+    // The camera is chosen again, then another one: the panels go on following their buttons.
+    PickCamera(camera.id);
+    expectPanelsFollowButtons("camera chosen again");
+    EXPECT_FALSE(Access().CameraListPanel()->isVisible());
+    QTest::mouseClick(ui.cameraListButton, Qt::LeftButton);
+    PickCamera(CameraNamed("QuorralPro").id);
+    expectPanelsFollowButtons("another camera");
 }
 
 TEST_F(CorrectionSetWorkflowTest, RefusedDefaultSetShowsThePreviousDefaultAgain)

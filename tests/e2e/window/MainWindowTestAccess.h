@@ -16,6 +16,7 @@ public:
     TreeModel* Tree() { return window.treeModel; }
     RightPanel* CorrectionPanel() { return window.rightPanel; }
     CameraOptionPanel* OptionPanel() { return window.optionPanel; }
+    LeftPanel* CameraListPanel() { return window.leftPanel; }
     CustomListView* CameraListView() { return window.cameraListView; }
     LoaderDialog* Loader() { return window.loaderDialog; }
     QGraphicsPixmapItem* PixmapItem() { return window.pixmapItem; }
