@@ -255,7 +255,8 @@ DpcAdapterQuorralPro::DpcAdapterQuorralPro(boost::shared_ptr<CameraAbstraction> 
     , m_supportedDefectTypes{SensorDefectType::Pixel}
     , m_camera(std::move(camera))
 {
-    m_camera->SetFeatureEnumValue(QuorralPro::CORRECTION_MODE, OFF);
+    // The automatic choice is left as the camera has it: with it on, the camera corrects with a set of
+    // its own, and only switching a set on ends that.
 }
 
 int DpcAdapterQuorralPro::GetSensorWidth()
@@ -320,15 +321,25 @@ void DpcAdapterQuorralPro::SetCorrectionSetEnabled(const CorrectionSetPtr& set, 
     {
         // The id comes first, so a set without one leaves the camera untouched.
         const std::uint16_t id = GetDatasetFileId(set);
+        // Without the automatic choice off the camera would go on correcting with a set of its own.
+        const bool automatic = m_camera->GetFeatureEnumValue(QuorralPro::CORRECTION_MODE) != OFF;
+        if (automatic)
+        {
+            m_camera->SetFeatureEnumValue(QuorralPro::CORRECTION_MODE, OFF);
+        }
         const std::string previousMode = m_camera->GetFeatureEnumValue(DPC_MODE_FEATURE);
-        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, ON);
         try
         {
+            m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, ON);
             m_camera->SetFeatureIntegerValue(DATASET_FILE_ID_FEATURE, id);
         }
         catch (const System::Exception&)
         {
-            restoreDpcMode(previousMode);
+            restoreEnumValue(DPC_MODE_FEATURE, previousMode);
+            if (automatic)
+            {
+                restoreEnumValue(QuorralPro::CORRECTION_MODE, ON);
+            }
             throw;
         }
     }
@@ -550,11 +561,11 @@ void DpcAdapterQuorralPro::EraseCorrectionSetImpl(const CorrectionSetPtr& set)
 }
 
 // Without the new id, "On" would apply whichever set was selected before.
-void DpcAdapterQuorralPro::restoreDpcMode(const std::string& mode)
+void DpcAdapterQuorralPro::restoreEnumValue(const std::string& feature, const std::string& value)
 {
     try
     {
-        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, mode);
+        m_camera->SetFeatureEnumValue(feature, value);
     }
     catch (const System::Exception&)
     {

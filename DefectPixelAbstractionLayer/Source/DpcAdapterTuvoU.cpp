@@ -1,6 +1,7 @@
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterTuvoU.h"
 
 #include "DefectPixelAbstractionLayer/Source/DpcFileTuvoU.h"
+#include "DefectPixelAbstractionLayer/Source/ScopedEnumRestore.h"
 #include "DefectPixelAbstractionLayer/Source/ScopedOpenFile.h"
 #include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
 
@@ -44,6 +45,27 @@ DpcAdapterTuvoU::DpcAdapterTuvoU(boost::shared_ptr<CameraAbstraction> camera)
 }
 
 DpcAdapterTuvoU::~DpcAdapterTuvoU() = default;
+
+// Runs the operation on the set's selection and puts the camera's selection back afterwards, also
+// when the operation fails.
+template <typename Operation>
+auto DpcAdapterTuvoU::withSetSelected(const boost::shared_ptr<CorrectionSet>& set, Operation operation)
+{
+    SetCorrectionSelectorToDPC();
+    ScopedEnumRestore selection(camera, CORRECTION_SET_SELECTOR_FEATURE);
+    const bool change = selection.Previous() != set->getName();
+    if (change)
+    {
+        selection.Changing();
+    }
+    return selection.Run([&] {
+        if (change)
+        {
+            selectSetEntry(set);
+        }
+        return operation();
+    });
+}
 
 std::vector<boost::shared_ptr<CorrectionSet>> DpcAdapterTuvoU::GetAvailableCorrectionSets()
 {
@@ -109,7 +131,22 @@ void DpcAdapterTuvoU::SetDefaultCorrectionSet(const boost::shared_ptr<Correction
 
 bool DpcAdapterTuvoU::IsCorrectionSetEnabled(const boost::shared_ptr<CorrectionSet>& set)
 {
-    SetCorrectionSetSelector(set);
+    // The camera corrects with the selected set only: another set's mode tells nothing, and selecting
+    // it to ask would switch the correction over to it.
+    SetCorrectionSelectorToDPC();
+    std::string selected;
+    try
+    {
+        selected = camera->GetFeatureEnumValue(CORRECTION_SET_SELECTOR_FEATURE);
+    }
+    catch (const System::Exception& e)
+    {
+        throw System::Exception("Could not get value of CorrectionSetSelector: " + e.ToString(), true);
+    }
+    if (selected != set->getName())
+    {
+        return false;
+    }
     std::string mode;
     try
     {
@@ -125,37 +162,49 @@ bool DpcAdapterTuvoU::IsCorrectionSetEnabled(const boost::shared_ptr<CorrectionS
 
 void DpcAdapterTuvoU::SetCorrectionSetEnabled(const boost::shared_ptr<CorrectionSet>& set, const bool& enabled)
 {
-    SetCorrectionSetSelector(set);
-    try
+    const auto writeMode = [&] {
+        try
+        {
+            camera->SetFeatureEnumValue(CORRECTION_MODE, enabled ? MODE_ON : MODE_OFF);
+        }
+        catch (const System::Exception& e)
+        {
+            throw System::Exception("Could not set value of CorrectionMode for CorrectionSet " + set->getName()
+                                        + ".\n" + e.ToString(),
+                                    true);
+        }
+    };
+    if (enabled)
     {
-        camera->SetFeatureEnumValue(CORRECTION_MODE, enabled ? MODE_ON : MODE_OFF);
+        // Switching on is the choice of the set the camera corrects with: it stays selected.
+        SetCorrectionSetSelector(set);
+        writeMode();
+        return;
     }
-    catch (const System::Exception& e)
-    {
-        throw System::Exception(
-            "Could not set value of CorrectionMode for CorrectionSet " + set->getName() + ".\n" + e.ToString(), true);
-    }
+    // Switching a set off must not move the correction away from the set that is selected.
+    withSetSelected(set, writeMode);
 }
 
 std::vector<boost::shared_ptr<SensorDefect>> DpcAdapterTuvoU::ReadCorrectionSet(
     const boost::shared_ptr<CorrectionSet>& set)
 {
-    SetCorrectionSetSelector(set);
-    const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
-    if (!file)
-    {
-        throw System::Exception("Could not get file " + CORRECTION_SET_FILENAME, true);
-    }
-    if (file->GetSize() == 0)
-    {
-        return {};
-    }
-    std::vector<std::uint8_t> bytes;
-    ScopedOpenFile guard(file, FileInterface::FileOpenMode::Read);
-    guard->Read(bytes, 0);
-    guard.Close();
-    return DpcFileTuvoU::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth),
-                                                          static_cast<std::uint16_t>(sensorHeight));
+    return withSetSelected(set, [&]() -> std::vector<boost::shared_ptr<SensorDefect>> {
+        const boost::shared_ptr<FileInterface> file = getFileForCorrectionSet(set);
+        if (!file)
+        {
+            throw System::Exception("Could not get file " + CORRECTION_SET_FILENAME, true);
+        }
+        if (file->GetSize() == 0)
+        {
+            return {};
+        }
+        std::vector<std::uint8_t> bytes;
+        ScopedOpenFile guard(file, FileInterface::FileOpenMode::Read);
+        guard->Read(bytes, 0);
+        guard.Close();
+        return DpcFileTuvoU::getSensorDefectsListFromRawData(bytes, static_cast<std::uint16_t>(sensorWidth),
+                                                              static_cast<std::uint16_t>(sensorHeight));
+    });
 }
 
 bool DpcAdapterTuvoU::IsCorrectionSetWritable(const boost::shared_ptr<CorrectionSet>& set)
@@ -173,33 +222,36 @@ void DpcAdapterTuvoU::WriteCorrectionSet(const boost::shared_ptr<CorrectionSet>&
 {
     // Before the set selection: a refused list changes nothing on the camera.
     SensorBounds(sensorWidth, sensorHeight).requireAll(defects);
-    SetCorrectionSetSelector(set);
-    if (!IsCorrectionSetValid(set, defects))
-    {
-        throw System::Exception("The given CorrectionSet Data is not valid!", true);
-    }
-    const boost::shared_ptr<FileInterface> file = requireFile(set);
-    const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
-    const std::uint64_t size = bytes.size();
-    const std::uint64_t sizeMax = file->GetSizeMax();
-    if (size > sizeMax)
-    {
-        throw System::Exception(
-            (boost::format("Space is not sufficient: Max filesize: %1%; Size of Defects: %2%") % sizeMax % size).str(),
-            true);
-    }
-    ScopedOpenFile guard(file, FileInterface::FileOpenMode::Write);
-    guard->Write(bytes);
-    guard.Close();
+    withSetSelected(set, [&] {
+        if (!IsCorrectionSetValid(set, defects))
+        {
+            throw System::Exception("The given CorrectionSet Data is not valid!", true);
+        }
+        const boost::shared_ptr<FileInterface> file = requireFile(set);
+        const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
+        const std::uint64_t size = bytes.size();
+        const std::uint64_t sizeMax = file->GetSizeMax();
+        if (size > sizeMax)
+        {
+            throw System::Exception((boost::format("Space is not sufficient: Max filesize: %1%; Size of Defects: %2%")
+                                     % sizeMax % size)
+                                        .str(),
+                                    true);
+        }
+        ScopedOpenFile guard(file, FileInterface::FileOpenMode::Write);
+        guard->Write(bytes);
+        guard.Close();
+    });
 }
 
 bool DpcAdapterTuvoU::IsSpaceSufficient(const boost::shared_ptr<CorrectionSet>& set,
                                         const std::vector<boost::shared_ptr<SensorDefect>>& defects)
 {
-    SetCorrectionSetSelector(set);
-    const boost::shared_ptr<FileInterface> file = requireFile(set);
-    const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
-    return static_cast<std::uint64_t>(bytes.size()) <= file->GetSizeMax();
+    return withSetSelected(set, [&] {
+        const boost::shared_ptr<FileInterface> file = requireFile(set);
+        const std::vector<std::uint8_t> bytes = ConvertDefectsListToBinary(defects);
+        return static_cast<std::uint64_t>(bytes.size()) <= file->GetSizeMax();
+    });
 }
 
 void DpcAdapterTuvoU::RestoreFactorySettings(const boost::shared_ptr<CorrectionSet>&)
@@ -209,27 +261,29 @@ void DpcAdapterTuvoU::RestoreFactorySettings(const boost::shared_ptr<CorrectionS
 
 void DpcAdapterTuvoU::EraseCorrectionSet(boost::shared_ptr<CorrectionSet>& set)
 {
-    SetCorrectionSetSelector(set);
-    const boost::shared_ptr<FileInterface> file = requireFile(set);
-    if (file->GetSize() == 0)
-    {
-        return;
-    }
-    // Writing no bytes transfers nothing: the set is emptied by the open for writing, which
-    // truncates the file on the camera. Check that it did rather than report a set as erased.
-    {
-        ScopedOpenFile guard(file, FileInterface::FileOpenMode::Write);
-        guard->Write(std::vector<std::uint8_t>());
-        guard.Close();
-    }
-    const std::uint64_t left = file->GetSize();
-    if (left != 0)
-    {
-        throw System::Exception((boost::format("The correction set %1% could not be erased: its file still holds %2% bytes.")
-                                 % set->getName() % left)
-                                    .str(),
-                                true);
-    }
+    withSetSelected(set, [&] {
+        const boost::shared_ptr<FileInterface> file = requireFile(set);
+        if (file->GetSize() == 0)
+        {
+            return;
+        }
+        // Writing no bytes transfers nothing: the set is emptied by the open for writing, which
+        // truncates the file on the camera. Check that it did rather than report a set as erased.
+        {
+            ScopedOpenFile guard(file, FileInterface::FileOpenMode::Write);
+            guard->Write(std::vector<std::uint8_t>());
+            guard.Close();
+        }
+        const std::uint64_t left = file->GetSize();
+        if (left != 0)
+        {
+            throw System::Exception(
+                (boost::format("The correction set %1% could not be erased: its file still holds %2% bytes.")
+                 % set->getName() % left)
+                    .str(),
+                true);
+        }
+    });
 }
 
 void DpcAdapterTuvoU::SetCorrectionSelectorToDPC()
@@ -247,6 +301,11 @@ void DpcAdapterTuvoU::SetCorrectionSelectorToDPC()
 void DpcAdapterTuvoU::SetCorrectionSetSelector(const boost::shared_ptr<CorrectionSet>& set)
 {
     SetCorrectionSelectorToDPC();
+    selectSetEntry(set);
+}
+
+void DpcAdapterTuvoU::selectSetEntry(const boost::shared_ptr<CorrectionSet>& set)
+{
     try
     {
         camera->SetFeatureEnumValue(CORRECTION_SET_SELECTOR_FEATURE, set->getName());

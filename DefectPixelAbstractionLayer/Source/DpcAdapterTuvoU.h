@@ -7,8 +7,10 @@ namespace QRV {
 namespace DPC {
 
 // Correction sets of a Tuvo U camera: all sets share the one file "DefectPixelCorrection",
-// addressed by selecting the set with "CorrectionSetSelector" first. The base's helpers are
-// not virtual, so every operation that reaches one is overridden here to use this class's own.
+// addressed by selecting the set with "CorrectionSetSelector" first. The selected set with its
+// "CorrectionMode" is also what the camera corrects with, so only switching a set on leaves it
+// selected; every other operation puts the selection back. The base's helpers are not virtual,
+// so every operation that reaches one is overridden here to use this class's own.
 class DpcAdapterTuvoU : public DpcAdapterOrbeno
 {
 public:
@@ -37,6 +39,9 @@ public:
 
 private:
     boost::shared_ptr<FileInterface> requireFile(const boost::shared_ptr<CorrectionSet>& set);
+    void selectSetEntry(const boost::shared_ptr<CorrectionSet>& set);
+    template <typename Operation>
+    auto withSetSelected(const boost::shared_ptr<CorrectionSet>& set, Operation operation);
 
     ReverseCapability reverseCapability;
 };

@@ -84,7 +84,7 @@ TEST_F(QuorralProCameraTest, ListsTheSetFilesWithTheMetadataOfTheirHeads)
 {
     AddQuorral();
     const DpcAdapterPtr adapter = Adapter();
-    EXPECT_EQ("Off", Text("DPCDatasetAuto"));
+    EXPECT_EQ("On", Text("DPCDatasetAuto")) << "a new adapter changes nothing on the camera";
 
     const CorrectionSetList sets = adapter->GetAvailableCorrectionSetsWithMetadata();
     ASSERT_EQ(3u, sets.size());
@@ -207,4 +207,47 @@ TEST_F(QuorralProCameraTest, CorrectionOnRemovesTheUploadedDefectsFromFrames)
     adapter->SetCorrectionSetEnabled(set, true);
     device->CorrectFrame(frame.data(), frame.size(), 8, 4, LmrPixelFormatMono8);
     EXPECT_EQ(clean, frame);
+}
+
+// With the automatic choice on, the camera corrects with its factory file: only the operator's choice of
+// a set may end that, never a question about the sets.
+TEST_F(QuorralProCameraTest, QueriesLeaveTheAutomaticChoiceAndItsCorrectionAlone)
+{
+    QuorralProOptions options;
+    options.sensorWidth = 8;
+    options.sensorHeight = 4;
+    options.factorySet.pixels = {{1, 1}};
+    options.userSet.pixels = {{2, 2}};
+    AddQuorral(options);
+    ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCMode")->SetValue(std::string("On")));
+    ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCDatasetFileId")->SetValue(std::int64_t(0x2802)));
+    const Bytes clean(8 * 4, 40);
+    Bytes factoryDefect = clean;
+    factoryDefect[1 * 8 + 1] = 255;
+    Bytes userDefect = clean;
+    userDefect[2 * 8 + 2] = 255;
+    const auto correctedFrame = [&](Bytes frame) {
+        device->CorrectFrame(frame.data(), frame.size(), 8, 4, LmrPixelFormatMono8);
+        return frame;
+    };
+    ASSERT_EQ(clean, correctedFrame(factoryDefect));
+
+    for (const CorrectionSetPtr& set : Adapter()->GetAvailableCorrectionSetsWithMetadata())
+    {
+        const DpcAdapterPtr adapter = Adapter();
+        EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set)) << set->getName() << ": the camera chooses its set itself";
+        adapter->ReadCorrectionSet(set);
+        adapter->IsCorrectionSetReadable(set);
+    }
+    EXPECT_EQ("On", Text("DPCDatasetAuto"));
+    EXPECT_EQ(clean, correctedFrame(factoryDefect)) << "the factory defect reappears";
+    EXPECT_EQ(userDefect, correctedFrame(userDefect));
+
+    const DpcAdapterPtr adapter = Adapter();
+    const CorrectionSetPtr user = Find(adapter->GetAvailableCorrectionSets(), "DPC_User_2");
+    adapter->SetCorrectionSetEnabled(user, true);
+    EXPECT_EQ("Off", Text("DPCDatasetAuto"));
+    EXPECT_TRUE(Adapter()->IsCorrectionSetEnabled(user));
+    EXPECT_EQ(clean, correctedFrame(userDefect));
+    EXPECT_EQ(factoryDefect, correctedFrame(factoryDefect));
 }

@@ -25,9 +25,21 @@ const std::string FILE_NAME = "DefectPixelCorrection";
 const std::string SELECTOR_TO_DPC = "SetFeatureEnumValue:CorrectionSelector=DefectPixelCorrection";
 const std::string INJECTED = " (Error code: -13)";
 
+const std::string READS_SELECTION = "GetFeatureEnumValue:CorrectionSetSelector";
+
 std::string selects(const std::string& name)
 {
     return "SetFeatureEnumValue:CorrectionSetSelector=" + name;
+}
+
+// The calls of an operation on a set while "Factory" is selected: the selection is read, the set
+// selected for the work and the factory set selected again.
+std::vector<std::string> onSelected(const std::string& name, const std::vector<std::string>& work)
+{
+    std::vector<std::string> calls = {SELECTOR_TO_DPC, READS_SELECTION, selects(name)};
+    calls.insert(calls.end(), work.begin(), work.end());
+    calls.push_back(selects("Factory"));
+    return calls;
 }
 
 CorrectionSetPtr set(const std::string& name)
@@ -104,8 +116,8 @@ TEST_F(TuvoUAdapterTest, WritesTheUserSetWhileTheFactorySetKeepsItsOwnList)
 {
     DpcAdapterPtr tuvo = adapter();
     tuvo->WriteCorrectionSet(set("User"), {pixel(7, 2), row(20), pixelRow(0, 33, 100)});
-    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("User"), "GetFiles", "GetSizeMax:" + FILE_NAME,
-                                        "Open:" + FILE_NAME + ":Write", "Write:" + FILE_NAME, "Close:" + FILE_NAME}),
+    EXPECT_EQ(onSelected("User", {"GetFiles", "GetSizeMax:" + FILE_NAME, "Open:" + FILE_NAME + ":Write",
+                                  "Write:" + FILE_NAME, "Close:" + FILE_NAME}),
               fake->calls());
     EXPECT_EQ(exampleFileNone(), fake->fileContent(FILE_NAME, "Factory"));
 
@@ -186,7 +198,7 @@ TEST_F(TuvoUAdapterTest, AListWithAnUnsupportedKindIsRefusedBeforeAnyFileAccess)
         fake->clearLog();
         EXPECT_EQ("The given CorrectionSet Data is not valid!",
                   errorOf([&] { tuvo->WriteCorrectionSet(set("User"), {pixel(1, 1), odd}); }));
-        EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("User")}), fake->calls());
+        EXPECT_EQ(onSelected("User", {}), fake->calls());
         EXPECT_FALSE(tuvo->IsCorrectionSetValid(set("User"), {odd}));
     }
     EXPECT_TRUE(fake->fileContent(FILE_NAME, "User").empty());
@@ -241,19 +253,31 @@ TEST_F(TuvoUAdapterTest, EveryOperationUsesTheTuvoUNamesOnly)
 TEST_F(TuvoUAdapterTest, EnablingAndTheEnabledCheckWorkOnTheSelectedSet)
 {
     DpcAdapterPtr tuvo = adapter();
+    tuvo->SetCorrectionSetEnabled(set("Factory"), true);
+    fake->clearLog();
     tuvo->SetCorrectionSetEnabled(set("User"), true);
     EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("User"), "SetFeatureEnumValue:CorrectionMode=On"}),
               fake->calls());
     EXPECT_EQ("On", fake->enumValueFor("CorrectionMode", "User"));
-    EXPECT_EQ("Off", fake->enumValueFor("CorrectionMode", "Factory"));
+    EXPECT_EQ("On", fake->enumValueFor("CorrectionMode", "Factory"));
 
+    // A set that is not selected is not what the camera corrects with, whatever its own mode; asking
+    // must not select it.
     fake->clearLog();
     EXPECT_FALSE(tuvo->IsCorrectionSetEnabled(set("Factory")));
-    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("Factory"), "GetFeatureEnumValue:CorrectionMode"}),
-              fake->calls());
+    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, READS_SELECTION}), fake->calls());
     EXPECT_TRUE(tuvo->IsCorrectionSetEnabled(set("User")));
 
+    // Switching off a set that is not selected leaves the selected one correcting.
+    tuvo->SetCorrectionSetEnabled(set("Factory"), false);
+    EXPECT_EQ("User", fake->enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("Off", fake->enumValueFor("CorrectionMode", "Factory"));
+    EXPECT_TRUE(tuvo->IsCorrectionSetEnabled(set("User")));
+
+    fake->clearLog();
     tuvo->SetCorrectionSetEnabled(set("User"), false);
+    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, READS_SELECTION, "SetFeatureEnumValue:CorrectionMode=Off"}),
+              fake->calls());
     EXPECT_FALSE(tuvo->IsCorrectionSetEnabled(set("User")));
 }
 
@@ -269,7 +293,7 @@ TEST_F(TuvoUAdapterTest, EverySetIsWritableAndAvailableWhateverTheEnumerationSay
     EXPECT_TRUE(fake->calls().empty());
 }
 
-TEST_F(TuvoUAdapterTest, TheControllersListingSelectsEachSetInTurnAndLeavesTheLastSelected)
+TEST_F(TuvoUAdapterTest, TheControllersListingOnlyReadsTheSelection)
 {
     DpcAdapterPtr tuvo = adapter();
     tuvo->GetSensorWidth();
@@ -282,12 +306,15 @@ TEST_F(TuvoUAdapterTest, TheControllersListingSelectsEachSetInTurnAndLeavesTheLa
         tuvo->IsCorrectionSetReadable(listed);
         tuvo->IsCorrectionSetEnabled(listed);
         tuvo->IsRestoreFactorySettingsAvailable(listed);
-        const std::vector<std::string> perSet = {SELECTOR_TO_DPC, selects(listed->getName()),
-                                                 "GetFeatureEnumValue:CorrectionMode"};
-        expected.insert(expected.end(), perSet.begin(), perSet.end());
+        expected.push_back(SELECTOR_TO_DPC);
+        expected.push_back(READS_SELECTION);
+        if (listed->getName() == "Factory")
+        {
+            expected.push_back("GetFeatureEnumValue:CorrectionMode");
+        }
     }
     EXPECT_EQ(expected, fake->calls());
-    EXPECT_EQ("User", fake->enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("Factory", fake->enumValue("CorrectionSetSelector"));
 }
 
 TEST_F(TuvoUAdapterTest, SetsOfOneAdapterNameTheSameCameraSetToAnother)
@@ -310,8 +337,9 @@ TEST_F(TuvoUAdapterTest, SetsOfOneAdapterNameTheSameCameraSetToAnother)
 
 TEST_F(TuvoUAdapterTest, AnUnreadableModeFailsTheEnabledCheckWithTheSetName)
 {
-    fake->failOperation("GetFeatureEnumValue:CorrectionMode", LmrErrorTransportLayer);
     DpcAdapterPtr tuvo = adapter();
+    tuvo->SetCorrectionSetEnabled(set("User"), true);
+    fake->failOperation("GetFeatureEnumValue:CorrectionMode", LmrErrorTransportLayer);
     EXPECT_EQ("Could not get value of CorrectionMode for CorrectionSet User.\n"
               "Injected failure of GetFeatureEnumValue:CorrectionMode." + INJECTED,
               errorOf([&] { tuvo->IsCorrectionSetEnabled(set("User")); }));
@@ -325,12 +353,20 @@ TEST_F(TuvoUAdapterTest, FailedFeatureAccessesAreWrappedWithTheirTexts)
         std::string fault;
         std::function<void(DpcAdapter&)> operation;
         std::string prefix;
+        // A failing selector also fails putting the selection back, which is told after the failure.
+        std::string restore = std::string();
     };
     const std::vector<Case> cases = {
         {"SetFeatureEnumValue:CorrectionSelector", [](DpcAdapter& a) { a.ReadCorrectionSet(set("User")); },
          "Could not set CorrectionSelector: "},
         {"SetFeatureEnumValue:CorrectionSetSelector", [](DpcAdapter& a) { a.ReadCorrectionSet(set("User")); },
-         "Could not set CorrectionSetSelector for CorrectionSetUser.\n"},
+         "Could not set CorrectionSetSelector for CorrectionSetUser.\n",
+         "\nCould not set CorrectionSetSelector back to Factory: Injected failure of "
+         "SetFeatureEnumValue:CorrectionSetSelector." + INJECTED},
+        {"GetFeatureEnumValue:CorrectionSetSelector", [](DpcAdapter& a) { a.ReadCorrectionSet(set("User")); },
+         "Could not get value of CorrectionSetSelector: "},
+        {"GetFeatureEnumValue:CorrectionSetSelector", [](DpcAdapter& a) { a.IsCorrectionSetEnabled(set("User")); },
+         "Could not get value of CorrectionSetSelector: "},
         {"GetFeatureEnumValues:CorrectionSetSelector", [](DpcAdapter& a) { a.GetAvailableCorrectionSets(); },
          "Could not get enum values of CorrectionSetSelect: "},
         {"GetFeatureEnumValue:CorrectionSetDefault", [](DpcAdapter& a) { a.GetDefaultCorrectionSet(); },
@@ -353,7 +389,8 @@ TEST_F(TuvoUAdapterTest, FailedFeatureAccessesAreWrappedWithTheirTexts)
         camera->addFile(FILE_NAME, Bytes(), true, 4096);
         camera->failOperation(c.fault, LmrErrorTransportLayer);
         DpcAdapterTuvoU tuvo(camera);
-        EXPECT_EQ(c.prefix + "Injected failure of " + c.fault + "." + INJECTED, errorOf([&] { c.operation(tuvo); }));
+        EXPECT_EQ(c.prefix + "Injected failure of " + c.fault + "." + INJECTED + c.restore,
+                  errorOf([&] { c.operation(tuvo); }));
     }
 }
 
@@ -374,9 +411,8 @@ TEST_F(TuvoUAdapterTest, ErasingEmptiesTheSelectedSetOnTheCamera)
     tuvo->EraseCorrectionSet(user);
     EXPECT_TRUE(fake->fileContent(FILE_NAME, "User").empty());
     EXPECT_EQ(exampleFileNone(), fake->fileContent(FILE_NAME, "Factory"));
-    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("User"), "GetFiles", "GetSize:" + FILE_NAME,
-                                        "Open:" + FILE_NAME + ":Write", "Write:" + FILE_NAME, "Close:" + FILE_NAME,
-                                        "GetSize:" + FILE_NAME}),
+    EXPECT_EQ(onSelected("User", {"GetFiles", "GetSize:" + FILE_NAME, "Open:" + FILE_NAME + ":Write",
+                                  "Write:" + FILE_NAME, "Close:" + FILE_NAME, "GetSize:" + FILE_NAME}),
               fake->calls());
     EXPECT_TRUE(tuvo->ReadCorrectionSet(user).empty());
 
@@ -399,8 +435,7 @@ TEST_F(TuvoUAdapterTest, AnEmptyFileIsReadWithoutOpeningIt)
 {
     DpcAdapterPtr tuvo = adapter();
     EXPECT_TRUE(tuvo->ReadCorrectionSet(set("User")).empty());
-    EXPECT_EQ((std::vector<std::string>{SELECTOR_TO_DPC, selects("User"), "GetFiles", "GetSize:" + FILE_NAME}),
-              fake->calls());
+    EXPECT_EQ(onSelected("User", {"GetFiles", "GetSize:" + FILE_NAME}), fake->calls());
 }
 
 TEST_F(TuvoUAdapterTest, ACameraWithoutTheFileFailsWithTheTextOfEachOperation)

@@ -4,8 +4,11 @@
 #include "VirtualCameraSupport.h"
 
 #include <LmrApi/Profiles/TuvoUProfile.h>
+#include <LmrApi/Virtual/TestControl.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace QRV::DPC;
 using namespace DpcFileTest;
@@ -18,6 +21,9 @@ namespace {
 const std::uint32_t WIDTH = 100;
 const std::uint32_t HEIGHT = 64;
 const std::string SET_FILE = "DefectPixelCorrection";
+// The virtual camera's own store of the user set: the set file shows it only while the set is selected,
+// and the adapter puts the selection back after every transfer.
+const std::string USER_STORAGE = "TuvoUSetStorageUser";
 
 TuvoUOptions smallCamera(bool reverseX = false, bool reverseY = false)
 {
@@ -68,7 +74,7 @@ TEST_F(VirtualTuvoUTest, WritesTheUserSetWhileTheFactorySetKeepsItsList)
     EXPECT_EQ("P(7,2) R(20) PR(30,40,2) ", describe(tuvo->ReadCorrectionSet(sets[1])));
     EXPECT_EQ("P(8,2) PR(50,20,3) ", describe(tuvo->ReadCorrectionSet(sets[0])));
     EXPECT_EQ("P(7,2) R(20) PR(30,40,2) ", describe(tuvo->ReadCorrectionSet(sets[1])));
-    EXPECT_EQ("User", enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("Factory", enumValue("CorrectionSetSelector")) << "the selection is put back";
 }
 
 TEST_F(VirtualTuvoUTest, EveryOperationWorksWithTheFamilysOwnNames)
@@ -121,7 +127,7 @@ TEST_F(VirtualTuvoUTest, TheSpaceLimitAllowsExactlyTheCapacity)
     DpcAdapterTuvoU exact(open(MakeTuvoUProfile(fits)));
     EXPECT_TRUE(exact.IsSpaceSufficient(set("User"), exampleDefects()));
     exact.WriteCorrectionSet(set("User"), exampleDefects());
-    EXPECT_EQ(58u, fileContent(SET_FILE).size());
+    EXPECT_EQ(58u, fileContent(USER_STORAGE).size());
 
     TuvoUOptions tight = smallCamera();
     tight.id = "DEV_TUVOU_TIGHT";
@@ -130,7 +136,7 @@ TEST_F(VirtualTuvoUTest, TheSpaceLimitAllowsExactlyTheCapacity)
     EXPECT_FALSE(over.IsSpaceSufficient(set("User"), exampleDefects()));
     EXPECT_EQ("Space is not sufficient: Max filesize: 57; Size of Defects: 58",
               errorOf([&] { over.WriteCorrectionSet(set("User"), exampleDefects()); }));
-    EXPECT_TRUE(fileContent(SET_FILE).empty());
+    EXPECT_TRUE(fileContent(USER_STORAGE).empty());
 }
 
 TEST_F(VirtualTuvoUTest, AClusterFailsValidityBeforeAnyFileAccess)
@@ -147,14 +153,14 @@ TEST_F(VirtualTuvoUTest, AClusterFailsValidityBeforeAnyFileAccess)
     {
         EXPECT_NE(0u, call.feature.find("File")) << call.feature << " " << call.operation;
     }
-    EXPECT_EQ("User", enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("Factory", enumValue("CorrectionSetSelector")) << "the refused write puts the selection back";
 }
 
 TEST_F(VirtualTuvoUTest, ACameraThatMirrorsXStoresTheMirroredXWords)
 {
     DpcAdapterPtr tuvo = adapterFor(smallCamera(true, false));
     tuvo->WriteCorrectionSet(set("User"), exampleDefects());
-    EXPECT_EQ(exampleFileX(), fileContent(SET_FILE));
+    EXPECT_EQ(exampleFileX(), fileContent(USER_STORAGE));
     EXPECT_EQ("P(5,10) PR(20,10,5) P(3,40) ", describe(tuvo->ReadCorrectionSet(set("User"))));
 }
 
@@ -164,7 +170,7 @@ TEST_F(VirtualTuvoUTest, ErasingEmptiesTheUserSetOnTheCamera)
     CorrectionSetPtr user = set("User");
     tuvo->WriteCorrectionSet(user, exampleDefects());
     tuvo->EraseCorrectionSet(user);
-    EXPECT_TRUE(fileContent(SET_FILE).empty());
+    EXPECT_TRUE(fileContent(USER_STORAGE).empty());
     EXPECT_TRUE(tuvo->ReadCorrectionSet(user).empty());
     EXPECT_EQ("P(8,2) PR(50,20,3) ", describe(tuvo->ReadCorrectionSet(set("Factory"))));
     EXPECT_TRUE(tuvo->ReadCorrectionSet(user).empty());
@@ -188,6 +194,100 @@ TEST_F(VirtualTuvoUTest, TheFirmwareCorrectsTheUploadedDefectsWhileCorrectionIsO
 
     tuvo->SetCorrectionSetEnabled(set("User"), false);
     EXPECT_EQ(frame, corrected(frame, WIDTH, HEIGHT));
+}
+
+// The camera corrects with the selected set and that set's mode: any operation but the switches
+// must leave the selection where the operator put it.
+TEST_F(VirtualTuvoUTest, QueriesAndTransfersLeaveTheCorrectingSetSelected)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(DpcAdapter&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"listing with states",
+         [](DpcAdapter& a) {
+             for (const CorrectionSetPtr& listed : a.GetAvailableCorrectionSetsWithMetadata())
+             {
+                 a.IsCorrectionSetEnabled(listed);
+             }
+         }},
+        {"read", [](DpcAdapter& a) { a.ReadCorrectionSet(set("User")); }},
+        {"space", [](DpcAdapter& a) { a.IsSpaceSufficient(set("User"), exampleDefects()); }},
+        {"write", [](DpcAdapter& a) { a.WriteCorrectionSet(set("User"), exampleDefects()); }},
+        {"erase",
+         [](DpcAdapter& a) {
+             CorrectionSetPtr user = set("User");
+             a.EraseCorrectionSet(user);
+         }},
+        {"capabilities",
+         [](DpcAdapter& a) {
+             a.IsCorrectionSetReadable(set("User"));
+             a.IsCorrectionSetWritable(set("User"));
+             a.IsCorrectionSetAvailable(set("User"));
+             a.GetDefaultCorrectionSet();
+         }},
+    };
+    const std::vector<std::uint8_t> factoryFrame = litFrame(WIDTH, HEIGHT, 50, {{8, 2, 1}, {50, 20, 3}});
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        TuvoUOptions options = smallCamera();
+        options.id = "DEV_TUVOU_SELECTED_" + std::to_string(i);
+        const boost::shared_ptr<CameraAbstraction> camera = open(MakeTuvoUProfile(options));
+        DpcAdapterTuvoU(camera).WriteCorrectionSet(set("User"), {pixel(1, 1)});
+        DpcAdapterTuvoU(camera).SetCorrectionSetEnabled(set("Factory"), true);
+        ASSERT_TRUE(litPixels(corrected(factoryFrame, WIDTH, HEIGHT), 50).empty());
+
+        DpcAdapterTuvoU queried(camera);
+        cases[i].run(queried);
+        EXPECT_EQ("Factory", enumValue("CorrectionSetSelector"));
+        EXPECT_EQ("On", enumValue("CorrectionMode"));
+        EXPECT_TRUE(litPixels(corrected(factoryFrame, WIDTH, HEIGHT), 50).empty()) << "the factory defects reappear";
+        EXPECT_EQ("P(8,2) PR(50,20,3) ", describe(DpcAdapterTuvoU(camera).ReadCorrectionSet(set("Factory"))));
+    }
+}
+
+TEST_F(VirtualTuvoUTest, TheSelectionIsPutBackAfterAFailedTransferAndAFailedPutBackIsAnError)
+{
+    using LmrApi::Virtual::Fault;
+    using LmrApi::Virtual::FaultMode;
+    const boost::shared_ptr<CameraAbstraction> camera = open(MakeTuvoUProfile(smallCamera()));
+    DpcAdapterTuvoU(camera).WriteCorrectionSet(set("User"), exampleDefects());
+    DpcAdapterTuvoU(camera).SetCorrectionSetEnabled(set("Factory"), true);
+
+    // The camera drops the transfer: the read fails, and the factory set is selected again.
+    const int dropped = LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("FileOperationExecute", "RunCommand", LmrErrorInternalFault, FaultMode::Always));
+    const std::string readError = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::RemoveFault(dropped);
+    EXPECT_NE("no exception", readError);
+    EXPECT_EQ(std::string::npos, readError.find("back to")) << readError;
+    EXPECT_EQ("Factory", enumValue("CorrectionSetSelector"));
+    EXPECT_EQ("On", enumValue("CorrectionMode"));
+
+    // Selecting the user set works, putting the factory set back does not: the read is no success.
+    const int refused = LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("CorrectionSetSelector", "SetValue", LmrErrorInvalidAccess, FaultMode::OnNthCall, 2));
+    const std::string restoreError = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::RemoveFault(refused);
+    EXPECT_EQ(0u, restoreError.find("Could not set CorrectionSetSelector back to Factory: ")) << restoreError;
+    EXPECT_EQ("User", enumValue("CorrectionSetSelector"));
+
+    // Both fail: the transfer's failure is told first, the failed put-back after it.
+    DpcAdapterTuvoU(camera).SetCorrectionSetEnabled(set("Factory"), true);
+    LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("FileOperationExecute", "RunCommand", LmrErrorInternalFault, FaultMode::Always));
+    LmrApi::Virtual::InjectFault(
+        Fault::OnFeature("CorrectionSetSelector", "SetValue", LmrErrorInvalidAccess, FaultMode::OnNthCall, 2));
+    const std::string bothErrors = errorOf([&] { DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User")); });
+    LmrApi::Virtual::ClearFaults();
+    EXPECT_EQ(0u, bothErrors.find(readError.substr(0, 20))) << bothErrors;
+    EXPECT_NE(std::string::npos, bothErrors.find("\nCould not set CorrectionSetSelector back to Factory: "))
+        << bothErrors;
+    EXPECT_EQ("P(5,10) PR(20,10,5) P(3,40) ", describe(DpcAdapterTuvoU(camera).ReadCorrectionSet(set("User"))));
+    EXPECT_EQ("User", enumValue("CorrectionSetSelector")) << "the last put-back failed, so the user set stays selected";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace LmrApi;
@@ -389,6 +390,41 @@ TEST_P(FamilyCorrectionSetsTest, AnSdkFailureAtAnyCallOfTheUploadNeverLooksLikeS
         }
     }
     EXPECT_GT(failures, 0);
+}
+
+// On this family the selected set is the one the camera corrects with: listing, reading or uploading
+// another set must not switch the correction over to it.
+TEST_F(CorrectionSetsTest, ListingReadingAndUploadingKeepTheTuvoUCorrectionOnTheSetThatIsOn)
+{
+    Open(FamilyProfile(CameraKind::TuvoU, "TUVO"));
+    TreeModel model;
+    model.addDefectItem(5, 6, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"listing", [&] { ListedNames(); }},
+        {"reading", [&] { controller->ReadCorrectionSet("User", nullptr); }},
+        {"uploading",
+         [&] {
+             bool succeeded = false;
+             Write("User", model, succeeded);
+             EXPECT_TRUE(succeeded);
+         }},
+        {"asking which sets are on", [&] { controller->GetEnabledCorrectionSets(); }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.first);
+        controller->SetDpcState("Factory", true);
+        ASSERT_EQ("Factory", TextValue("CorrectionSetSelector"));
+        ASSERT_EQ("On", TextValue("CorrectionMode"));
+        step.second();
+        EXPECT_EQ("Factory", TextValue("CorrectionSetSelector"));
+        EXPECT_EQ("On", TextValue("CorrectionMode"));
+        ListedNames();
+        EXPECT_TRUE(Record("Factory")->GetIfDpcOn());
+        EXPECT_FALSE(Record("User")->GetIfDpcOn());
+    }
+    EXPECT_EQ(QStringList({"Factory"}), controller->GetEnabledCorrectionSets());
+    EXPECT_TRUE(log->Of("ErrorSignal").isEmpty()) << log->Entries().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyCorrectionSetsTest, ::testing::ValuesIn(Families()),

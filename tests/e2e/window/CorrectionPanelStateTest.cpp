@@ -18,6 +18,7 @@
 #include <LmrApi/LmrSystem.h>
 #include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/DefaultCameras.h>
+#include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
@@ -282,6 +283,53 @@ TEST_F(CorrectionPanelStateTest, DetectionOnTheSecondCameraSwitchesNothingOfTheF
     EXPECT_EQ(Label("activeSetValueLabel"), QString("None"));
     EXPECT_FALSE(GroupOf(tuvo.targetSet)->isDpcEnabled());
     CloseDetection(dialog);
+}
+
+// On the Tuvo U the set that is selected is the one the camera corrects with: choosing another camera and
+// coming back lists the sets again, and choosing the user set reads it, and neither may switch the factory
+// correction off. Judged by the camera's own features and by its live image.
+TEST_F(CorrectionPanelStateTest, ListingAndReadingTheTuvoUSetsKeepTheFactoryCorrectionOn)
+{
+    const CorrectionCamera orbeno = CameraNamed("Orbeno");
+    const CorrectionCamera tuvo = CameraNamed("TuvoU");
+    const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(tuvo.id);
+    const LmrApi::Virtual::SensorDescription& sensor = device->GetProfile().sensor;
+    const std::vector<LmrApi::Virtual::SensorPixel> factory = sensor.DefectivePixels(sensor.width, sensor.height);
+    ASSERT_FALSE(factory.empty());
+    // How many factory defects the camera's correction leaves in a frame where only they are bright.
+    const auto factoryLeft = [&] {
+        std::vector<std::uint8_t> frame(std::size_t(sensor.width) * sensor.height, 40);
+        for (const LmrApi::Virtual::SensorPixel& p : factory)
+            frame[std::size_t(p.y) * sensor.width + p.x] = 255;
+        device->CorrectFrame(frame.data(), frame.size(), sensor.width, sensor.height, LmrPixelFormatMono8);
+        return std::count_if(factory.begin(), factory.end(), [&](const LmrApi::Virtual::SensorPixel& p) {
+            return frame[std::size_t(p.y) * sensor.width + p.x] == 255;
+        });
+    };
+    const auto cameraFeature = [&](const char* name) {
+        std::string value;
+        device->Features().GetEnum(name, value);
+        return value;
+    };
+
+    PickCamera(tuvo.id);
+    ASSERT_EQ(factoryLeft(), std::ptrdiff_t(factory.size())) << "the camera starts uncorrected";
+    ChooseSet("Factory");
+    ClickDpc("Factory");
+    // The panel lists the sets again after the switch: that alone must not move the correction.
+    EXPECT_EQ(cameraFeature("CorrectionSetSelector"), "Factory");
+    EXPECT_EQ(cameraFeature("CorrectionMode"), "On");
+    EXPECT_EQ(factoryLeft(), 0) << "the switch did not correct the factory defects";
+
+    PickCamera(orbeno.id);
+    PickCamera(tuvo.id);
+    ChooseSet(tuvo.targetSet);
+    Grab("user set chosen after the factory set was switched on");
+    EXPECT_EQ(cameraFeature("CorrectionSetSelector"), "Factory");
+    EXPECT_EQ(cameraFeature("CorrectionMode"), "On");
+    EXPECT_EQ(factoryLeft(), 0) << "the factory defects are back";
+    EXPECT_EQ(Label("activeSetValueLabel"), QString("Factory"));
+    EXPECT_EQ(SetsReportedOn(tuvo.id), Names{"Factory"});
 }
 
 // The masking table's set is unknown to the Quorral Pro: nothing of it is shown, named or looked for there. A set
