@@ -34,7 +34,7 @@ AsynchronousCameraController::AsynchronousCameraController(CustomListView* camer
       exposureDefaultSaved(false), defaultGamma(0.0), defaultGain(0.0), defaultBlackLevel(0.0),
       defaultExposure(0.0), pendingExposure(0.0), imageBuffer(displayBuffer), cameraListMutex(nullptr),
       temperatureControlAvailable(false), setpointModeAuto(false), nucControlAvailable(false),
-      setpointActivationTimedOut(false), currentCameraOpen(false), pixmapPending(false)
+      setpointActivationTimedOut(false), currentCameraOpen(false), pixmapPending(false), cameraListChanges(this)
 {
     for (QTimer* timer : {&exposureAutoTimer, &gainAutoTimer, &monitorTimer})
         timer->setInterval(timerIntervalMs);
@@ -51,11 +51,19 @@ AsynchronousCameraController::AsynchronousCameraController(CustomListView* camer
         qRegisterMetaType<LmrApi::UpdateTriggerType>("LmrApi::UpdateTriggerType");
         connect(apiController.GetInterfaceListObserver(), SIGNAL(updateInterfaceList()), this,
                 SLOT(UpdateCameraList()));
+        // Direct, and handed on under a lock of our own: in a queued call the values would cross threads
+        // ordered only by the lock inside Qt's event queue, which a thread checker cannot see.
         connect(apiController.GetCameraObserver(),
                 SIGNAL(CameraListChangedSignal(LmrApi::CameraPtr, LmrApi::UpdateTriggerType)), this,
-                SLOT(OnCameraListChanged(LmrApi::CameraPtr, LmrApi::UpdateTriggerType)));
+                SLOT(KeepCameraListChange(LmrApi::CameraPtr, LmrApi::UpdateTriggerType)), Qt::DirectConnection);
         UpdateCameraList();
     }
+
+    // Connected here, on the relay's own thread: the queued call then carries nothing the worker wrote.
+    connect(this, &AsynchronousCameraController::FrontImageReplaced, &pixmapRelay, [this] {
+        pixmapPending = false;
+        emit SendPixmapToArea();
+    }, Qt::QueuedConnection);
 
     // By signature: the slots belong to the feature control and the automatic modes.
     connect(&exposureAutoTimer, SIGNAL(timeout()), this, SLOT(ExposureSliderAutoChange()));

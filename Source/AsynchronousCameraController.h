@@ -5,6 +5,7 @@
 #include "CameraAccessInfo.h"
 #include "CameraInfo.h"
 #include "CameraObserver.h"
+#include "ThreadHandOver.h"
 
 #include <LmrApi/LmrApi.h>
 
@@ -160,6 +161,8 @@ signals:
     void SendNucModeValues(QStringList values, QString currentValue);
     void SencNucDatasetDescription(QString description);
     void SendNucControlEnabled(bool enabled);
+    // The worker's notice to pixmapRelay, which then sends SendPixmapToArea on the GUI thread.
+    void FrontImageReplaced();
 
 public slots:
     void StartStopAcquisition();
@@ -199,6 +202,8 @@ private slots:
     void MonitorExposureTimeAndTemperature();
     void UpdateCameraList();
     void SetTemperatureSetpointActivateTimeout();
+    // The camera observer's events, called on the SDK thread: handed over to the controller's thread.
+    void KeepCameraListChange(LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason);
 
 private:
     // Signals of the list upkeep and of a stream start or stop, emitted only once no lock is held.
@@ -296,9 +301,10 @@ private:
     QMutex* cameraListMutex;
     std::vector<CameraInfo> cameraInfos;
     std::vector<CameraAccessInfo> accessCache;
-    bool temperatureControlAvailable;
-    bool setpointModeAuto;
-    bool nucControlAvailable;
+    // Written by the settings read-out on the GUI thread, read by the monitor timer on the worker thread.
+    std::atomic<bool> temperatureControlAvailable;
+    std::atomic<bool> setpointModeAuto;
+    std::atomic<bool> nucControlAvailable;
     QString lastTemperatureState;
     bool setpointActivationTimedOut;
 
@@ -322,6 +328,8 @@ private:
     unsigned setpointActivationGeneration = 0;
     // The camera whose state lastTemperatureState is: a new camera starts without one.
     std::weak_ptr<LmrApi::Camera> temperatureStateCamera;
+    // Camera-list events on their way from the SDK thread; a child, so that it moves with the controller.
+    ThreadHandOver cameraListChanges;
 };
 
 #endif

@@ -192,13 +192,7 @@ void AsynchronousCameraController::NotifyPixmap()
     // One notice at a time: a slow GUI gets the newest front image when it gets to it, never a backlog.
     if (pixmapPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        &pixmapRelay,
-        [this]() {
-            pixmapPending = false;
-            emit SendPixmapToArea();
-        },
-        Qt::QueuedConnection);
+    emit FrontImageReplaced();
 }
 
 void AsynchronousCameraController::SetDebayeringOnOff(bool on)

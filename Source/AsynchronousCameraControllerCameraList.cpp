@@ -257,6 +257,11 @@ void AsynchronousCameraController::RemoveCamera(LmrApi::CameraPtr camera, Pendin
         accessCache.erase(cached);
 }
 
+void AsynchronousCameraController::KeepCameraListChange(LmrApi::CameraPtr camera, LmrApi::UpdateTriggerType reason)
+{
+    cameraListChanges.Post([this, camera, reason] { OnCameraListChanged(camera, reason); });
+}
+
 void AsynchronousCameraController::OnCameraListChanged(LmrApi::CameraPtr pCamera, LmrApi::UpdateTriggerType reason)
 {
     if (IsForeign(pCamera))

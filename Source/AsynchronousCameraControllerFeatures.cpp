@@ -130,10 +130,12 @@ void AsynchronousCameraController::SendSetpointValue(const LmrApi::CameraPtr& ca
 
 void AsynchronousCameraController::ReadTemperatureSettings(const LmrApi::CameraPtr& camera)
 {
-    temperatureControlAvailable = true;
+    // Decided before it is stored: the worker's monitor reads it meanwhile.
+    bool available = true;
     for (const char* name : temperatureFeatures)
         if (!Find(camera, name))
-            temperatureControlAvailable = false;
+            available = false;
+    temperatureControlAvailable = available;
 
     QString text;
     if (ReadText(Find(camera, "SensorTemperatureControlState"), text))

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QThread>
 
-CamerasList::CamerasList(QObject* parent) : QAbstractListModel(parent) {}
+CamerasList::CamerasList(QObject* parent) : QAbstractListModel(parent), handOver(this) {}
 
 CamerasList::~CamerasList()
 {
@@ -16,7 +16,7 @@ bool CamerasList::RunOnModelThread(Call call)
     if (QThread::currentThread() == thread())
         return false;
     // Views read the model on the GUI thread only; a change from an SDK or worker thread waits its turn there.
-    QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    handOver.Post(call);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #define TARVELLO_CAMERASLIST_H
 
 #include "CamerasInfo.h"
+#include "ThreadHandOver.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -42,6 +43,8 @@ private:
     void ReportAllChanged();
 
     QList<CamerasInfo*> camerasList;
+    // Changes called from other threads, on their way to the model's thread.
+    ThreadHandOver handOver;
 };
 
 #endif

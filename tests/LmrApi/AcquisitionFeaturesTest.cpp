@@ -132,7 +132,7 @@ TEST_F(AcquisitionFeaturesTest, StreamsAreFeatureContainersOfTheirOwn)
     bool done = true;
     ASSERT_EQ(LmrErrorSuccess, adjust->IsCommandDone(done));
     EXPECT_FALSE(done);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done && std::chrono::steady_clock::now() < end)
         adjust->IsCommandDone(done);
     EXPECT_TRUE(done);

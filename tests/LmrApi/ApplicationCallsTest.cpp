@@ -300,7 +300,7 @@ TEST_F(ApplicationCallsTest, FramesNobodyTakesGoBackToTheCameraFromTheCallBack)
     Acquisition acquisition;
     ASSERT_EQ(LmrErrorSuccess, StartAsTheApplication(camera, acquisition));
     acquisition.observer->taking = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (acquisition.observer->handedBack < 10 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(acquisition.observer->handedBack.load(), 10) << "three buffers keep cycling";

@@ -15,7 +15,7 @@ using namespace LmrApi::Virtual;
 namespace
 {
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition())

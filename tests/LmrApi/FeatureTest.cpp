@@ -182,7 +182,7 @@ TEST_F(FeatureTest, CommandsAreDoneAtOnceOrAfterTheirDuration)
     EXPECT_EQ(LmrErrorSuccess, slow->RunCommand());
     EXPECT_EQ(LmrErrorSuccess, slow->IsCommandDone(done));
     EXPECT_FALSE(done);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

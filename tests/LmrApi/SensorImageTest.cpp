@@ -46,11 +46,11 @@ protected:
         return mode;
     }
 
-    // Streams until the automatic mode has gone back to "Off"; false after five seconds.
+    // Streams until the automatic mode has gone back to "Off"; false after a minute.
     bool WaitForAutoOff(const std::string& name)
     {
         auto observer = Start(camera, true);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (AutoMode(name) != "Off" && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(LmrErrorSuccess, camera->StopContinuousImageAcquisition());

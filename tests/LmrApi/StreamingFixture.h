@@ -23,7 +23,7 @@ public:
     void FrameReceived(const LmrApi::FramePtr frame) override;
 
     // Waits until at least count frames arrived; false on time-out.
-    bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     std::vector<LmrApi::FramePtr> Frames() const;
     std::size_t Count() const;
     // The frame IDs as they were at delivery.

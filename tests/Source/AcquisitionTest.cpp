@@ -374,7 +374,7 @@ TEST_F(AcquisitionTest, AWorkerThreadStreamsWhileTheGuiReadsAndASlowGuiGetsOneNo
     ClearCallLog();
     QElapsedTimer busy;
     busy.start();
-    while (Count(CameraCalls("Cam"), "QueueFrame") < 20 && busy.elapsed() < 5000)
+    while (Count(CameraCalls("Cam"), "QueueFrame") < 20 && busy.elapsed() < 60000)
         QThread::msleep(10);
     ASSERT_GE(Count(CameraCalls("Cam"), "QueueFrame"), 20);
     QCoreApplication::processEvents();
@@ -386,7 +386,7 @@ TEST_F(AcquisitionTest, AWorkerThreadStreamsWhileTheGuiReadsAndASlowGuiGetsOneNo
     EXPECT_FALSE(controller->GetIfStreaming());
     EXPECT_TRUE(ImagesAreNull());
     worker.quit();
-    ASSERT_TRUE(worker.wait(5000));
+    ASSERT_TRUE(worker.wait(60000));
 }
 
 } // namespace

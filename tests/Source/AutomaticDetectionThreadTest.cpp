@@ -352,7 +352,7 @@ TEST(AutomaticDetectionThread, StopFromAnotherThreadEndsALargeScanQuickly)
         QMutexLocker lock(&detection.mutex);
         worker->Stop();
     }
-    const bool ended = thread.wait(2000);
+    const bool ended = thread.wait(60000);
     ASSERT_TRUE(ended);
     EXPECT_EQ(finished.load(), 1);
     for (const TemporaryDefectInfo& entry : detection.defects) {

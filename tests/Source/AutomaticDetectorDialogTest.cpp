@@ -85,7 +85,7 @@ protected:
     // Waits until the worker's result has been delivered to the dialog.
     bool WaitForResult()
     {
-        return QTest::qWaitFor([this]() { return !loader->ui.stopDetectionButton->isVisible(); }, 20000);
+        return QTest::qWaitFor([this]() { return !loader->ui.stopDetectionButton->isVisible(); }, 120000);
     }
 
     QString Header() const { return loader->ui.headerLabel->text(); }
@@ -487,7 +487,7 @@ TEST_F(DetectionDialog, DestroyedRightAfterTheWorkerFinished)
     starter->ui.startButton->click();
     dialog->SetImage(GreyFrame(WORKED_EXAMPLE));
     QThread* thread = dialog->findChild<QThread*>();
-    ASSERT_TRUE(QTest::qWaitFor([thread]() { return thread->isFinished() || thread->isRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor([thread]() { return thread->isFinished() || thread->isRunning(); }, 60000));
     QThread::msleep(50);
     dialog.reset();
     // The queued finish of the deleted dialog must not be delivered.

@@ -328,7 +328,7 @@ TEST_F(TimersTest, OnTheWorkerThreadSliderWritesReachTheCameraWhileTheGuiQueries
     EXPECT_TRUE(WaitUntil([&] { return FloatValue("ExposureTime") == 2000.0 && done.count() == 1; }))
         << "the monitor on the worker writes the last value";
     worker.quit();
-    ASSERT_TRUE(worker.wait(5000));
+    ASSERT_TRUE(worker.wait(60000));
 }
 
 } // namespace

@@ -160,7 +160,12 @@ struct FailedStart
     // Makes the camera DEV_F fail to start; returns the ID the list view reports.
     std::function<QString()> prepare;
     const char* message;
+    // The other text the same failure may give, depending on which thread gets there first; or none.
+    const char* otherMessage = nullptr;
 };
+
+const char* const idRefused =
+    "Camera can't be opened, \n because could be in use by another application, or isn't on the list";
 
 class MainWindowFailedStartTest : public MainWindowCameraTest, public ::testing::WithParamInterface<FailedStart>
 {
@@ -178,7 +183,8 @@ TEST_P(MainWindowFailedStartTest, ShowsTheMessageAndEndsTheBusyState)
     if (failure.afterAGoodCamera)
     {
         Select("DEV_A");
-        ASSERT_TRUE(WaitForShownFrames(1));
+        // A choice during the first camera's busy state would be refused.
+        ASSERT_TRUE(WaitForShownFrames(1) && WaitForStartOver());
     }
 
     const QString reportedId = failure.prepare();
@@ -189,7 +195,9 @@ TEST_P(MainWindowFailedStartTest, ShowsTheMessageAndEndsTheBusyState)
     Select("DEV_F", reportedId);
     ASSERT_TRUE(SdkAccessTest::WaitUntil(
         [&] { return !access->loaderDialog()->isVisible() && !QApplication::activeModalWidget() && !messages.isEmpty(); }));
-    EXPECT_EQ(messages, QStringList{failure.message});
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages[0] == failure.message || (failure.otherMessage && messages[0] == failure.otherMessage))
+        << messages[0].toStdString();
     Settle();
     EXPECT_FALSE(access->loaderDialog()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -219,11 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailedStart{"no stream", false, [] { return QString(); }, "Cannot open camera stream"},
         FailedStart{"no stream, chosen second", true, [] { return QString(); }, "Cannot open camera stream"},
         // The list upkeep sees the opened camera under another ID than the chosen one and drops the choice
-        // before the start, without a text; the watchdog then reports the stream that never started.
+        // before the start, without a text; the watchdog then reports the stream that never started. When the
+        // SDK's open-state event comes after the start (a loaded machine), the start itself refuses the ID.
         FailedStart{"ID changed", false, [] { return QString("DEV_OTHER"); },
-                    "The camera could not be started. Choose it again, or choose another camera."},
+                    "The camera could not be started. Choose it again, or choose another camera.", idRefused},
         FailedStart{"ID changed, chosen second", true, [] { return QString("DEV_OTHER"); },
-                    "The camera could not be started. Choose it again, or choose another camera."}),
+                    "The camera could not be started. Choose it again, or choose another camera.", idRefused}),
     [](const ::testing::TestParamInfo<FailedStart>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)

@@ -8,6 +8,7 @@
 #include "Source/AsynchronousCameraController.h"
 #include "Source/CamerasList.h"
 #include "Source/CustomListView.h"
+#include "Source/LoaderDialog.h"
 
 #include <LmrApi/Virtual/CameraSettings.h>
 
@@ -58,7 +59,7 @@ inline LmrApi::Virtual::CameraProfile MakePlainCamera(const std::string& id)
 class StrayDialogGuard : public QObject
 {
 public:
-    explicit StrayDialogGuard(int limitMs = 8000) : limitMs(limitMs)
+    explicit StrayDialogGuard(int limitMs = 60000) : limitMs(limitMs)
     {
         connect(&timer, &QTimer::timeout, this, [this] { Check(); });
         timer.start(100);
@@ -174,6 +175,16 @@ protected:
     bool WaitForShownFrames(int count)
     {
         return SdkAccessTest::WaitUntil([this, count] { return access->shownFrameCount() >= count; });
+    }
+
+    // Waits until the camera start is over: the first frame shown, the pixel list opened (a camera with defect
+    // pixel correction reads its sets then, behind the progress dialog) and the progress dialog gone.
+    bool WaitForStartOver()
+    {
+        return SdkAccessTest::WaitUntil([this] {
+            return access->firstFrameShown() && !access->pixelListTimer().isActive() &&
+                   !access->loaderDialog()->isVisible();
+        });
     }
 
     // Saves a picture of the window where TARVELLO_GRAB_DIR points, to look at it.

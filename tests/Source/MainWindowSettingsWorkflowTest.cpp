@@ -40,7 +40,7 @@ protected:
             LmrApi::Virtual::InjectIncompleteFrames("DEV_C", 1000000);
         Select("DEV_C");
         if (withFrames)
-            ASSERT_TRUE(WaitForShownFrames(1));
+            ASSERT_TRUE(WaitForShownFrames(1) && WaitForStartOver());
         else
             ASSERT_TRUE(WaitForStreamStarted());
     }

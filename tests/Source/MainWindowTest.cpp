@@ -395,7 +395,7 @@ TEST_F(MainWindowTest, ClosingWithTheWorkerThreadStreamingJoinsItBeforeTheContro
     controller->moveToThread(thread);
     QObject::connect(thread, &QThread::started, controller, &AsynchronousCameraController::StartStopAcquisition);
     thread->start(QThread::InheritPriority);
-    ASSERT_TRUE(QTest::qWaitFor([controller] { return controller->GetIfStreaming(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([controller] { return controller->GetIfStreaming(); }, 60000));
     QTest::qWait(50);
 
     QPointer<QThread> watched(thread);

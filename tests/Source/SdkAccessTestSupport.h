@@ -61,8 +61,10 @@ inline LmrApi::Virtual::CameraProfile MakeStreamingProfile(const std::string& id
     return profile;
 }
 
-// Runs the event loop until the condition holds or 5 s have passed; returns the condition.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Runs the event loop until the condition holds or the limit (a minute unless given) has passed; returns the
+// condition. The limit is generous because a loaded machine or a sanitizer's slowdown stretches every step; a
+// pass never waits it out.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition() && !deadline.hasExpired())

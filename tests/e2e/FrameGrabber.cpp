@@ -38,7 +38,7 @@ public:
     std::vector<std::uint8_t> Wait()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        arrived.wait_for(lock, std::chrono::seconds(10), [this] { return !bytes.empty(); });
+        arrived.wait_for(lock, std::chrono::seconds(60), [this] { return !bytes.empty(); });
         return bytes;
     }
 

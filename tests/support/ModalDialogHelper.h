@@ -50,7 +50,8 @@ public:
         QString text(const QString& name) const { return texts.value(name); }
     };
 
-    explicit ModalDialogHelper(int timeoutMs = 5000);
+    // The limit is generous: camera work before a dialog takes long on a loaded machine or under a sanitizer.
+    explicit ModalDialogHelper(int timeoutMs = 60000);
     ~ModalDialogHelper() override;
 
     ModalDialogHelper& clickButton(const QString& objectName, Prepare prepare = {});

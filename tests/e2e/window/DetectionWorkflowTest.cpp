@@ -154,7 +154,7 @@ TEST_F(DetectionWorkflowTest, OneFrameIsHandedOverAfterMoreThanThreeNewFrames)
     emit dialog->SendExposureGain(exposure, 0.0);
     EXPECT_EQ(Access().ShownFrameCount(), 0);
 
-    ASSERT_TRUE(WaitUntil([&] { return !check.isActive(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !check.isActive(); }));
     QTest::qWait(1500);
     ASSERT_EQ(countsWhenHandedOver.size(), 1u);
     EXPECT_GT(countsWhenHandedOver.front(), 3);

@@ -48,7 +48,7 @@ TEST_P(FamilyRoadTest, DetectedDefectsUploadedAndSwitchedOnAreGoneFromTheLiveIma
     if (camera.restartNote)
         dialogs.clickButton("exitButton", [&](QWidget* note) { Grab("upload successful", note); });
     QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == (camera.restartNote ? 2 : 1); }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == (camera.restartNote ? 2 : 1); }));
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
     if (camera.restartNote)
     {

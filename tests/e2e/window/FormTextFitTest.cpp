@@ -307,10 +307,10 @@ TEST_F(WindowRoadTest, BottomToolBarStaysOverTheImageWhilePanelsOpenAndClose)
         QTest::mouseClick(panelButton, Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return panelButton->isChecked() && !Access().Loader()->isVisible(); }));
         EXPECT_EQ(window->size(), QSize(1500, 800)) << panelButton->objectName().toStdString();
-        EXPECT_TRUE(WaitUntil(barInsideView, 5000)) << panelButton->objectName().toStdString();
+        EXPECT_TRUE(WaitUntil(barInsideView)) << panelButton->objectName().toStdString();
     }
     QTest::mouseClick(Access().Ui().cameraOptionsButton, Qt::LeftButton);
-    EXPECT_TRUE(WaitUntil([&] { return !Access().OptionPanel()->isVisible() && barInsideView(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !Access().OptionPanel()->isVisible() && barInsideView(); }));
 }
 
 TEST_P(FormTextFitTest, EveryTextFitsItsWidget)

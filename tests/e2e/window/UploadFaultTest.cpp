@@ -73,9 +73,8 @@ TEST_F(UploadFaultTest, FailedUploadShowsTheErrorAndKeepsTheList)
         QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
     }
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    QTest::qWait(300);
+    EXPECT_TRUE(WaitUntil([&] { return messages.Saw("Camera info"); }));
     Grab("upload failed");
-    EXPECT_TRUE(messages.Saw("Camera info"));
     EXPECT_FALSE(messages.Saw("Upload successful"));
     EXPECT_EQ(ListEntries(List()), listed);
 
@@ -136,8 +135,7 @@ TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
         QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
     }
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    QTest::qWait(300);
-    EXPECT_TRUE(messages.Saw("Camera info"));
+    EXPECT_TRUE(WaitUntil([&] { return messages.Saw("Camera info"); }));
     EXPECT_FALSE(messages.Saw("Upload successful"));
     EXPECT_EQ(ListEntries(List()), listed);
     EXPECT_EQ(record->getAllMetadata(), metadataBefore);

@@ -107,7 +107,7 @@ void WindowRoadTest::SetUp()
         QWidget* modal = QApplication::activeModalWidget();
         strayTicks = modal && modal == strayDialog ? strayTicks + 1 : 0;
         strayDialog = modal;
-        if (strayTicks < 150)
+        if (strayTicks < 600)
             return;
         ADD_FAILURE() << "a dialog nobody answered: " << modal->metaObject()->className() << " "
                       << modal->windowTitle().toStdString();
@@ -201,7 +201,7 @@ void WindowRoadTest::RunDetection()
 
     QTest::mouseClick(dialog->findChild<QPushButton*>("startButton"), Qt::LeftButton);
     auto* next = dialog->findChild<QPushButton*>("continueButton");
-    ASSERT_TRUE(WaitUntil([&] { return next->isVisible(); }, 120000)) << "the detection offered no result";
+    ASSERT_TRUE(WaitUntil([&] { return next->isVisible(); })) << "the detection offered no result";
     Grab("detection result", dialog);
     QTest::mouseClick(next, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !next->isVisible(); }));

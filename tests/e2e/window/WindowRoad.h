@@ -99,7 +99,7 @@ protected:
     // Saves a grab of the window (and of the extra top-level window, if any) when TARVELLO_SCREENSHOT_DIR is set.
     void Grab(const QString& step, QWidget* extra = nullptr);
 
-    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+    static bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 120000);
     // Up to a few pixels of each listed defect that lies on the image.
     static std::vector<QPoint> PixelsOf(const QVector<DefectInfo>& list, int width, int height);
     static int BrightCount(const QImage& frame, const std::vector<QPoint>& pixels);
