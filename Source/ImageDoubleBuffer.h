@@ -10,6 +10,10 @@ class QReadWriteLock;
 // The two display images shared by the frame writer (the camera controller) and the GUI reader. Both hold
 // the read lock while they work on their own image; only the swap and the replacement of the images take
 // the write lock, so the front image never changes under a reader.
+//
+// The window's pixmap shares the pixels of the front image it was made from and keeps them after the swap.
+// Writing into that image would copy all of it first, once per frame; the writer takes a spare image of the
+// same size instead, so the images are allocated once per start and never copied.
 class ImageDoubleBuffer
 {
 public:
@@ -22,7 +26,8 @@ public:
     void Lock();
     void Unlock();
 
-    // Neither takes the lock: callers hold the read lock around their use.
+    // Neither takes the lock: callers hold the read lock around their use. Back() is for the writer: it
+    // never hands out pixels that a pixmap or another copy still shows.
     QImage& Front();
     QImage& Back();
 
@@ -34,6 +39,8 @@ public:
 
 private:
     QImage images[2];
+    // Takes the back image's place while a reader still holds the back's pixels; made when first needed.
+    QImage spare;
     QReadWriteLock* lock;
     std::uint32_t frontIndex;
 };

@@ -2,13 +2,11 @@
 // per second: how many frames the view shows per second, how many frames behind the camera it is, and
 // whether memory stays flat over a long run.
 //
-// Each frame carries its number: the camera's firmware writes it as 32 black or white pixels at the start of
-// the first row, and the benchmark reads it back from the pixmap the view shows after each update.
+// Each frame carries its number: the camera's firmware writes it as 32 black or white squares at the start of
+// the first rows, and the benchmark reads it back from the pixmap the view shows after each update.
 // TARVELLO_BENCH_SECONDS shortens the run (default 60; memory is compared at 5 s and at the end).
 
-#include "Source/AsynchronousCameraController.h"
-#include "Source/CustomListView.h"
-#include "Source/MainWindow.h"
+#include "LiveViewSupport.h"
 
 #include <LmrApi/LmrApi.h>
 #include <LmrApi/Virtual/CameraSettings.h>
@@ -35,111 +33,12 @@
 #include <cstdint>
 #include <memory>
 
-// The benchmark reaches the window's camera list view and image item as the tests do.
-class MainWindowTestAccess
-{
-public:
-    explicit MainWindowTestAccess(MainWindow& window) : w(window) {}
-    CustomListView* cameraListView() { return w.cameraListView; }
-    AsynchronousCameraController* controller() { return w.controller; }
-    QGraphicsPixmapItem* pixmapItem() { return w.pixmapItem; }
-
-private:
-    MainWindow& w;
-};
-
 namespace {
+
+using namespace LiveView;
 
 const std::uint32_t SENSOR_WIDTH = 2592;
 const std::uint32_t SENSOR_HEIGHT = 1944;
-const int STAMP_BITS = 32;
-
-// Frames the sensor has produced so far; the newest one carries this number.
-std::atomic<std::uint32_t> framesMade{0};
-
-// Stamps the frame number into the raw Mono8 frame, after the family's own correction.
-class StampingFirmware : public LmrApi::Virtual::Firmware
-{
-public:
-    explicit StampingFirmware(std::shared_ptr<LmrApi::Virtual::Firmware> inner) : inner(std::move(inner)) {}
-
-    void OnAttached(LmrApi::Virtual::Device& device) override
-    {
-        if (inner)
-            inner->OnAttached(device);
-    }
-    void OnFeatureRead(LmrApi::Virtual::Device& device, const std::string& feature) override
-    {
-        if (inner)
-            inner->OnFeatureRead(device, feature);
-    }
-    LmrErrorType OnFeatureWritten(LmrApi::Virtual::Device& device, const std::string& feature) override
-    {
-        return inner ? inner->OnFeatureWritten(device, feature) : LmrErrorSuccess;
-    }
-    LmrErrorType OnCommandRun(LmrApi::Virtual::Device& device, const std::string& feature) override
-    {
-        return inner ? inner->OnCommandRun(device, feature) : LmrErrorSuccess;
-    }
-    LmrErrorType OnFileOperation(LmrApi::Virtual::Device& device, const std::string& file,
-                                 LmrApi::Virtual::FileOperation operation, bool succeeded) override
-    {
-        return inner ? inner->OnFileOperation(device, file, operation, succeeded) : LmrErrorSuccess;
-    }
-    void OnMemoryRead(LmrApi::Virtual::Device& device, std::uint64_t address, std::uint64_t size) override
-    {
-        if (inner)
-            inner->OnMemoryRead(device, address, size);
-    }
-    LmrErrorType OnMemoryWritten(LmrApi::Virtual::Device& device, std::uint64_t address, std::uint64_t size) override
-    {
-        return inner ? inner->OnMemoryWritten(device, address, size) : LmrErrorSuccess;
-    }
-    void CorrectFrame(LmrApi::Virtual::Device& device, std::uint8_t* buffer, std::size_t bufferSize, std::uint32_t width,
-                      std::uint32_t height, LmrPixelFormatType pixelFormat) override
-    {
-        if (inner)
-            inner->CorrectFrame(device, buffer, bufferSize, width, height, pixelFormat);
-        if (pixelFormat != LmrPixelFormatMono8 || bufferSize < STAMP_BITS)
-            return;
-        const std::uint32_t number = framesMade.fetch_add(1) + 1;
-        for (int bit = 0; bit < STAMP_BITS; ++bit)
-            buffer[bit] = (number >> bit) & 1u ? 255 : 0;
-    }
-
-private:
-    std::shared_ptr<LmrApi::Virtual::Firmware> inner;
-};
-
-std::uint32_t ShownFrameNumber(const QPixmap& pixmap)
-{
-    if (pixmap.width() < STAMP_BITS)
-        return 0;
-    const QImage stamp = pixmap.copy(0, 0, STAMP_BITS, 1).toImage().convertToFormat(QImage::Format_RGB32);
-    std::uint32_t number = 0;
-    for (int bit = 0; bit < STAMP_BITS; ++bit)
-        if (qGray(stamp.pixel(bit, 0)) > 127)
-            number |= 1u << bit;
-    return number;
-}
-
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    if (fields.size() < 2)
-        return 0.0;
-    return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-void RunEventLoopFor(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
 {
@@ -148,14 +47,7 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
                                         : 60);
     for (auto _ : state)
     {
-        QTemporaryDir stateFolder;
-        QTemporaryDir workFolder;
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(workFolder.path());
-        LmrApi::Virtual::SetDefaultCamerasEnabled(false);
-        LmrApi::Virtual::Reset();
-        LmrApi::Virtual::SetStateDirectory(stateFolder.path().toStdString());
-
+        Run run;
         LmrApi::Virtual::CameraSettings settings;
         settings.kind = LmrApi::Virtual::CameraKind::Plain;
         settings.id = "DEV_5MP";
@@ -165,18 +57,7 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
         settings.width = SENSOR_WIDTH;
         settings.height = SENSOR_HEIGHT;
         settings.pixelFormats = {LmrPixelFormatMono8};
-        LmrApi::Virtual::CameraProfile profile = LmrApi::Virtual::MakeCamera(settings);
-        profile.firmware = std::make_shared<StampingFirmware>(profile.firmware);
-        LmrApi::Virtual::AddCamera(profile);
-        framesMade = 0;
-
-        // Any message the window shows is answered, so that nothing waits for an operator.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        answer.start(100);
+        Run::AddStampedCamera(settings);
 
         auto window = std::make_unique<MainWindow>();
         window->show();
@@ -186,20 +67,10 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
 
         // Measured after the window's own slot has put the new image into the view.
         bool measuring = false;
-        std::uint32_t lastShown = 0;
-        long shown = 0;
-        long behindSum = 0;
-        std::uint32_t behindMax = 0;
+        ShownFrames frames;
         QObject::connect(access.controller(), &AsynchronousCameraController::SendPixmapToArea, window.get(), [&] {
-            const std::uint32_t number = ShownFrameNumber(access.pixmapItem()->pixmap());
-            if (!measuring || number == 0 || number == lastShown)
-                return;
-            const std::uint32_t newest = framesMade.load();
-            const std::uint32_t behind = newest > number ? newest - number : 0;
-            lastShown = number;
-            ++shown;
-            behindSum += behind;
-            behindMax = std::max(behindMax, behind);
+            if (measuring)
+                frames.Count(StampedNumber(access.pixmapItem()->pixmap()));
         });
 
         RunEventLoopFor(5000);
@@ -215,16 +86,14 @@ void BM_LiveView5MegapixelAt30Fps(benchmark::State& state)
         const std::uint32_t madeInRun = framesMade.load() - madeAt5s;
 
         state.counters["camera_fps"] = madeInRun / measuredSeconds;
-        state.counters["shown_fps"] = shown / measuredSeconds;
-        state.counters["behind_mean_frames"] = shown ? double(behindSum) / shown : 0.0;
-        state.counters["behind_max_frames"] = behindMax;
+        state.counters["shown_fps"] = frames.shown / measuredSeconds;
+        state.counters["behind_mean_frames"] = frames.BehindMean();
+        state.counters["behind_max_frames"] = frames.behindMax;
         state.counters["rss_5s_MB"] = memoryAt5s;
         state.counters["rss_end_MB"] = memoryAtEnd;
         state.counters["run_s"] = seconds;
 
         window.reset();
-        LmrApi::Virtual::Reset();
-        QDir::setCurrent(previousFolder);
     }
 }
 BENCHMARK(BM_LiveView5MegapixelAt30Fps)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

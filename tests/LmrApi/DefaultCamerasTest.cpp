@@ -132,8 +132,8 @@ TEST_F(DefaultCamerasTest, AConfigurationFileReplacesOrExtendsTheSet)
 {
     setenv("LMRAPI_CAMERAS",
            WriteFile("# two cameras only\n"
-                     "orbeno id=DEV_A model=\"ORBENO 2400-25m\" width=2448 height=2048 formats=Mono8,Mono12\n"
-                     "  plain id=DEV_B family=Vexa model=\"Vexa V-1\" transport=foreign\n\n")
+                     "orbeno id=DEV_A model=\"ORBENO 2400-25m\" width=2448 height=2048 formats=Mono8,Mono12 fps=120\n"
+                     "  plain id=DEV_B family=Vexa model=\"Vexa V-1\" transport=foreign fps=59.94\n\n")
                .c_str(),
            1);
     CameraPtrVector cameras = StartAsTheApplication();
@@ -147,11 +147,24 @@ TEST_F(DefaultCamerasTest, AConfigurationFileReplacesOrExtendsTheSet)
     feature->GetValue(width);
     EXPECT_EQ(2448, width);
     EXPECT_EQ("Nordlicht Optics", VendorOf(cameras[1]));
+    // The sensor paces its frames by this feature.
+    double rate = 0.0;
+    ASSERT_EQ(LmrErrorSuccess, cameras[0]->GetFeatureByName("AcquisitionFrameRate", feature));
+    feature->GetValue(rate);
+    EXPECT_EQ(120.0, rate);
+    ASSERT_EQ(LmrErrorSuccess, cameras[1]->Open(LmrAccessModeFull));
+    ASSERT_EQ(LmrErrorSuccess, cameras[1]->GetFeatureByName("AcquisitionFrameRate", feature));
+    feature->GetValue(rate);
+    EXPECT_DOUBLE_EQ(59.94, rate);
 
     setenv("LMRAPI_CAMERAS", WriteFile("defaults\ntuvo-u id=DEV_C\n").c_str(), 1);
     cameras = StartAsTheApplication();
     ASSERT_EQ(8u, cameras.size());
     EXPECT_EQ("DEV_C", CameraIds(cameras).back());
+    ASSERT_EQ(LmrErrorSuccess, cameras.back()->Open(LmrAccessModeFull));
+    ASSERT_EQ(LmrErrorSuccess, cameras.back()->GetFeatureByName("AcquisitionFrameRate", feature));
+    feature->GetValue(rate);
+    EXPECT_EQ(30.0, rate) << "a camera without fps keeps the usual rate";
 }
 
 TEST_F(DefaultCamerasTest, AWrongFileIsReportedWithItsLineAndTheDefaultsAreUsed)
@@ -185,6 +198,11 @@ TEST(CameraConfigurationTest, EachWrongLineNamesTheLineAndWhatIsWrong)
         {"orbeno id=A model=\"ORBENO 1", "line 1: a double quote is not closed."},
         {"orbeno id=A height=9000", "line 1: height must be a whole number from 64 to 8192, not \"9000\"."},
         {"orbeno id=A width=1e3", "line 1: width must be a whole number from 64 to 8192, not \"1e3\"."},
+        {"plain id=A fps=0.5", "line 1: fps must be a number of frames per second from 1 to 500, not \"0.5\"."},
+        {"plain id=A fps=501", "line 1: fps must be a number of frames per second from 1 to 500, not \"501\"."},
+        {"plain id=A fps=29,97", "line 1: fps must be a number of frames per second from 1 to 500, not \"29,97\"."},
+        {"plain id=A fps=60.", "line 1: fps must be a number of frames per second from 1 to 500, not \"60.\"."},
+        {"plain id=A fps=1e2", "line 1: fps must be a number of frames per second from 1 to 500, not \"1e2\"."},
         {"tuvo-u id=A formats=Mono8,RGB8", "line 1: unknown pixel format \"RGB8\"."},
         {"plain id=A transport=usb", "line 1: transport must be maker or foreign, not \"usb\"."},
         {"orbeno id=A family=Other", "line 1: family can only be given to a plain camera."},

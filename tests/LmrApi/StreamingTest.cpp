@@ -52,6 +52,41 @@ TEST_F(StreamingFrameTest, FramesArriveOnlyIntoQueuedBuffersInOrder)
     EXPECT_EQ(LmrErrorSuccess, camera->StopContinuousImageAcquisition());
 }
 
+// What a viewer that hands frames back late costs: the ticks that found no frame are lost and counted.
+TEST_F(StreamingFrameTest, TicksThatFindNoQueuedFrameAreCountedAsStarved)
+{
+    StreamCounts counts;
+    EXPECT_EQ(LmrErrorNotFound, GetStreamCounts("NoSuchCamera", counts));
+
+    // Handed back inside the call-back, the frame is queued again before the sensor's next tick.
+    auto prompt = Start(camera, true, 1);
+    ASSERT_TRUE(prompt->WaitForFrames(20));
+    ASSERT_EQ(LmrErrorSuccess, camera->StopContinuousImageAcquisition());
+    ASSERT_EQ(LmrErrorSuccess, GetStreamCounts("Stream1", counts));
+    EXPECT_EQ(0u, counts.starved);
+    EXPECT_GE(counts.ticks, prompt->Count());
+    EXPECT_LE(counts.ticks, prompt->Count() + 1) << "at most the tick the stop cut short";
+    ASSERT_EQ(LmrErrorSuccess, camera->RevokeAllFrames());
+
+    // Both frames kept: every tick from then on starves, until one is handed back.
+    const StreamCounts before = counts;
+    auto keeping = Start(camera, false, 2);
+    ASSERT_TRUE(keeping->WaitForFrames(2));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (GetStreamCounts("Stream1", counts) == LmrErrorSuccess && counts.starved < before.starved + 3 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_GE(counts.starved, before.starved + 3);
+    ASSERT_EQ(LmrErrorSuccess, camera->QueueFrame(keeping->Frames().front()));
+    ASSERT_TRUE(keeping->WaitForFrames(3));
+    ASSERT_EQ(LmrErrorSuccess, camera->StopContinuousImageAcquisition());
+    ASSERT_EQ(LmrErrorSuccess, GetStreamCounts("Stream1", counts));
+    const auto ids = keeping->FrameIds();
+    EXPECT_GE(ids[2] - ids[1] - 1, 3u) << "the frames of the starved ticks are lost";
+    EXPECT_LE(ids[2] - ids[1] - 1, counts.starved - before.starved);
+    EXPECT_EQ(3u, (counts.ticks - before.ticks) - (counts.starved - before.starved)) << "every other tick filled a frame";
+}
+
 TEST_F(StreamingFrameTest, FramesHaveTheAcquisitionSizeAndFormat)
 {
     ASSERT_EQ(LmrErrorSuccess, Feature(camera, "Width")->SetValue(200));

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPixmap>
+
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,56 @@ TEST(ImageDoubleBufferTest, NewImagesAreBlackSeparateAndSwapFlipsThem)
     buffer.SetDefImages();
     EXPECT_TRUE(buffer.Front().isNull());
     EXPECT_TRUE(buffer.Back().isNull());
+}
+
+// The window's pixmap keeps the pixels of the front it was made from until the next frame is shown. A writer
+// that is ahead of the window must write elsewhere: writing into those pixels would copy the whole image
+// first, once per frame. A copy that something keeps for longer (the detection's frame) costs one new image.
+TEST(ImageDoubleBufferTest, AWriterAheadOfTheWindowNeitherCopiesNorChangesTheShownPixels)
+{
+    struct Case
+    {
+        const char* name;
+        bool keepFirstFrame;
+        std::size_t mostImages;
+    };
+    for (const Case& c : {Case{"window only", false, 3}, Case{"a frame kept meanwhile", true, 4}})
+    {
+        ImageDoubleBuffer buffer;
+        buffer.SetImages(64, 32);
+        std::set<const uchar*> written;
+        QPixmap shown;
+        QImage kept;
+        auto write = [&](QRgb colour) {
+            buffer.Lock();
+            QImage& back = buffer.Back();
+            EXPECT_TRUE(back.isDetached()) << c.name;
+            back.fill(colour);
+            written.insert(back.constBits());
+            buffer.Unlock();
+            buffer.Swap();
+        };
+        for (QRgb frame = 0; frame < 12; frame += 2)
+        {
+            write(0xFF100000U | frame);
+            buffer.Lock();
+            shown = QPixmap::fromImage(buffer.Front());
+            if (c.keepFirstFrame && kept.isNull())
+                kept = shown.toImage();
+            buffer.Unlock();
+            // The window has not caught up with this one.
+            write(0xFF100000U | (frame + 1));
+            EXPECT_EQ(0xFF100000U | frame, shown.toImage().pixel(63, 31)) << c.name;
+        }
+        EXPECT_LE(written.size(), c.mostImages) << c.name << ": images are made once, not once per frame";
+        buffer.Lock();
+        EXPECT_EQ(0xFF10000BU, buffer.Front().pixel(0, 0)) << c.name;
+        buffer.Unlock();
+        if (c.keepFirstFrame)
+        {
+            EXPECT_EQ(0xFF100000U, kept.pixel(0, 0));
+        }
+    }
 }
 
 } // namespace

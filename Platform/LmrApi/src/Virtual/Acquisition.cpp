@@ -161,6 +161,7 @@ void Acquisition::Run()
         tick = std::max(tick, Clock::now());
         const std::uint64_t thisFrame = frameId++;
         FramePtr frame = TakeQueued();
+        device->CountSensorTick(!frame);
         if (!frame)
             continue;
         Fill(*frame, settings, thisFrame);

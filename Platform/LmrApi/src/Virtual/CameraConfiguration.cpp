@@ -82,6 +82,35 @@ std::uint32_t ParseSize(const std::string& key, const std::string& value)
     return static_cast<std::uint32_t>(size);
 }
 
+// A decimal number such as 60 or 29.97, within the range a camera can start with.
+double ParseFrameRate(const std::string& key, const std::string& value)
+{
+    const std::size_t point = value.find('.');
+    const std::string whole = value.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : value.substr(point + 1);
+    const bool digits = !whole.empty() && whole.size() <= 3 &&
+                        whole.find_first_not_of("0123456789") == std::string::npos &&
+                        (point == std::string::npos ||
+                         (!fraction.empty() && fraction.size() <= 3 &&
+                          fraction.find_first_not_of("0123456789") == std::string::npos));
+    // Not strtod: the application's locale may write decimals with a comma.
+    double rate = digits ? std::stoul(whole) : 0.0;
+    double place = 1.0;
+    for (const char digit : digits ? fraction : std::string())
+    {
+        place /= 10.0;
+        rate += (digit - '0') * place;
+    }
+    if (rate < MinimumFrameRate || rate > MaximumFrameRate)
+    {
+        std::ostringstream text;
+        text << key << " must be a number of frames per second from " << MinimumFrameRate << " to "
+             << MaximumFrameRate << ", not \"" << value << "\"";
+        throw LineError(text.str());
+    }
+    return rate;
+}
+
 std::vector<LmrPixelFormatType> ParseFormats(const std::string& value)
 {
     std::vector<LmrPixelFormatType> formats;
@@ -129,6 +158,8 @@ void ApplySetting(CameraSettings& camera, const std::string& key, const std::str
         camera.height = ParseSize(key, value);
     else if (key == "formats")
         camera.pixelFormats = ParseFormats(value);
+    else if (key == "fps")
+        camera.frameRate = ParseFrameRate(key, value);
     else if (key == "transport")
         camera.transportLayer = ParseTransport(value);
     else if (key == "family" && camera.kind == CameraKind::Plain)

@@ -8,6 +8,8 @@
 #include <LmrApi/Virtual/PixelFormats.h>
 #include <LmrApi/Virtual/SensorOptions.h>
 
+#include <algorithm>
+
 namespace LmrApi
 {
 namespace Virtual
@@ -182,6 +184,11 @@ CameraProfile MakeCamera(const CameraSettings& settings)
     CameraProfile profile = MakeOfKind(settings);
     profile.interfaceId = settings.interfaceId;
     profile.transportLayer = settings.transportLayer;
+    if (FeatureProfile* rate = profile.FindFeature("AcquisitionFrameRate"))
+    {
+        rate->floatMaximum = std::max(rate->floatMaximum, MaximumFrameRate);
+        rate->floatValue = settings.frameRate;
+    }
     return profile;
 }
 

@@ -92,6 +92,21 @@ bool Device::TakeIncompleteFrame()
     return false;
 }
 
+void Device::CountSensorTick(bool starved)
+{
+    ++sensorTicks;
+    if (starved)
+        ++starvedTicks;
+}
+
+StreamCounts Device::GetStreamCounts() const
+{
+    StreamCounts counts;
+    counts.starved = starvedTicks.load();
+    counts.ticks = sensorTicks.load();
+    return counts;
+}
+
 std::recursive_mutex& Device::Mutex() const
 {
     return mutex;

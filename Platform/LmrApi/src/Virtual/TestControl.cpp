@@ -54,6 +54,15 @@ LmrErrorType InjectIncompleteFrames(const std::string& id, unsigned count)
     return LmrErrorSuccess;
 }
 
+LmrErrorType GetStreamCounts(const std::string& id, StreamCounts& counts)
+{
+    const DevicePtr device = Bus::Instance().GetDevice(id);
+    if (!device)
+        return LmrErrorNotFound;
+    counts = device->GetStreamCounts();
+    return LmrErrorSuccess;
+}
+
 LmrErrorType RemoveCamera(const std::string& id)
 {
     return Bus::Instance().Remove(id);

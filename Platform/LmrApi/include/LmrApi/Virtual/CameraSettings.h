@@ -40,11 +40,16 @@ struct CameraSettings
     std::uint32_t height = 480;
     // Empty: the family's usual formats.
     std::vector<LmrPixelFormatType> pixelFormats;
+    // Frames per second the camera starts with ("AcquisitionFrameRate").
+    double frameRate = 30.0;
 };
 
 // Width and height a camera of the settings may have.
 const std::uint32_t MinimumSensorSize = 64;
 const std::uint32_t MaximumSensorSize = 8192;
+// Frame rates a camera of the settings may start with, in frames per second.
+const double MinimumFrameRate = 1.0;
+const double MaximumFrameRate = 500.0;
 
 CameraProfile MakeCamera(const CameraSettings& settings);
 

@@ -7,6 +7,7 @@
 #include <LmrApi/Virtual/CameraProfile.h>
 #include <LmrApi/Virtual/FeatureStore.h>
 #include <LmrApi/Virtual/FileStore.h>
+#include <LmrApi/Virtual/StreamCounts.h>
 
 #include <atomic>
 #include <cstddef>
@@ -59,6 +60,10 @@ public:
     void InjectIncompleteFrames(unsigned count);
     bool TakeIncompleteFrame();
 
+    // Counts one frame-rate tick of the sensor; starved when no queued frame was there to fill.
+    void CountSensorTick(bool starved);
+    StreamCounts GetStreamCounts() const;
+
     // Writes the changed files, memory and persistent settings to the state directory.
     // False when part of the state did not reach the disk; that part is saved again next time.
     bool SaveState();
@@ -86,6 +91,8 @@ private:
     std::vector<std::unique_ptr<FeatureStore>> streamFeatures;
     std::unique_ptr<DeviceFunctions> functions;
     std::atomic<unsigned> incompleteFrames{0};
+    std::atomic<std::uint64_t> sensorTicks{0};
+    std::atomic<std::uint64_t> starvedTicks{0};
     bool open = false;
     bool heldElsewhere = false;
     std::atomic<bool> plugged{true};

@@ -6,6 +6,7 @@
 #include <LmrApi/Virtual/CallRecord.h>
 #include <LmrApi/Virtual/CameraProfile.h>
 #include <LmrApi/Virtual/Fault.h>
+#include <LmrApi/Virtual/StreamCounts.h>
 
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ LmrErrorType SetHeldByOtherApplication(const std::string& id, bool held);
 // The camera's next count frames arrive with status incomplete (-1), their lower half not filled. -3 when
 // unknown.
 LmrErrorType InjectIncompleteFrames(const std::string& id, unsigned count);
+
+// Frame-rate ticks of the camera's sensor since it was plugged in; a starved tick found no queued frame, so
+// that frame was lost. -3 when unknown.
+LmrErrorType GetStreamCounts(const std::string& id, StreamCounts& counts);
 
 // Returns an ID for RemoveFault.
 int InjectFault(const Fault& fault);

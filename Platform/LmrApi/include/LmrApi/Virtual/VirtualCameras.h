@@ -21,6 +21,7 @@
 #include <LmrApi/Virtual/PixelFormats.h>
 #include <LmrApi/Virtual/SensorDescription.h>
 #include <LmrApi/Virtual/SensorOptions.h>
+#include <LmrApi/Virtual/StreamCounts.h>
 #include <LmrApi/Virtual/StreamProfile.h>
 #include <LmrApi/Virtual/TestControl.h>
 
