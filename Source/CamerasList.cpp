@@ -1,9 +1,12 @@
 #include "CamerasList.h"
 
-#include <QIcon>
 #include <QThread>
 
-CamerasList::CamerasList(QObject* parent) : QAbstractListModel(parent), handOver(this) {}
+CamerasList::CamerasList(QObject* parent)
+    : QAbstractListModel(parent), accessIcon(QStringLiteral(":/icons/resources/camera-icon.png")),
+      noAccessIcon(QStringLiteral(":/icons/resources/group-14.png")), handOver(this)
+{
+}
 
 CamerasList::~CamerasList()
 {
@@ -130,8 +133,7 @@ QVariant CamerasList::data(const QModelIndex& index, int role) const
     switch (role)
     {
     case Qt::DecorationRole:
-        return QIcon(entry->access ? QStringLiteral(":/icons/resources/camera-icon.png")
-                                   : QStringLiteral(":/icons/resources/group-14.png"));
+        return entry->access ? accessIcon : noAccessIcon;
     case Qt::DisplayRole:
         return entry->model + "-" + entry->serial + "\n(" + entry->id + ")";
     default:

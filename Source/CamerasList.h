@@ -5,6 +5,7 @@
 #include "ThreadHandOver.h"
 
 #include <QAbstractListModel>
+#include <QIcon>
 #include <QList>
 
 // The camera list behind the camera list view: one two-line row per camera. The controller may call the
@@ -43,6 +44,9 @@ private:
     void ReportAllChanged();
 
     QList<CamerasInfo*> camerasList;
+    // Decoded once: the view asks for an icon per row at every layout and paint.
+    QIcon accessIcon;
+    QIcon noAccessIcon;
     // Changes called from other threads, on their way to the model's thread.
     ThreadHandOver handOver;
 };

@@ -108,7 +108,28 @@ void CustomLabelView::Draw(const QPixmap& pix)
     setPixmap(QPixmap::fromImage(std::move(scaled)));
 }
 
-void CustomLabelView::DrawMarks(QImage& image) const
+void CustomLabelView::DrawMarks(QImage& image)
+{
+    const bool sameMarks = markLayer.size() == image.size() && markedList.constData() == pixelList.constData() &&
+                           markedList.size() == pixelList.size() && markedScaleX == scaleX && markedScaleY == scaleY;
+    if (!sameMarks)
+    {
+        markLayer = QImage(image.size(), QImage::Format_ARGB32_Premultiplied);
+        markLayer.fill(Qt::transparent);
+        DrawMarkLayer(markLayer);
+        markedList = pixelList;
+        markedScaleX = scaleX;
+        markedScaleY = scaleY;
+    }
+    if (pixelList.isEmpty())
+    {
+        return;
+    }
+    QPainter painter(&image);
+    painter.drawImage(0, 0, markLayer);
+}
+
+void CustomLabelView::DrawMarkLayer(QImage& image) const
 {
     // A mark smaller than a miniature pixel is one pixel, written straight into the image: a detection
     // result holds tens of thousands of them. Larger marks go through the painter, in list order, since

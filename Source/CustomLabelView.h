@@ -38,7 +38,8 @@ protected:
 
 private:
     void Draw(const QPixmap& pix);
-    void DrawMarks(QImage& image) const;
+    void DrawMarks(QImage& image);
+    void DrawMarkLayer(QImage& layer) const;
     QPoint ShownImageOffset() const;
 
     float visibleRectX = 0;
@@ -56,6 +57,13 @@ private:
     QPen cameraDefectPen;
     QPen newDefectPen;
     QVector<DefectInfo> pixelList;
+    // The marks drawn over a transparent image, kept while the list and the scale stay the same: the marks
+    // of a long list would otherwise be drawn again for every live frame. The list is kept with it, so its
+    // data cannot be freed and another list take its place unnoticed.
+    QImage markLayer;
+    QVector<DefectInfo> markedList;
+    double markedScaleX = 0;
+    double markedScaleY = 0;
     // Size of the scaled image last shown; the label keeps it centred, so scale and mouse follow it.
     QSize shownSize;
     // The image that arrived while the miniature was hidden, drawn when it is shown.

@@ -44,6 +44,21 @@ void CustomListView::ClearMarkersVector()
     reset();
 }
 
+void CustomListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // The list view lays its rows out later for new rows; placing the badges now would lay out every row
+    // once per inserted row, and a rebuild inserts them one by one. The later layout places the badges.
+    insertingRows = true;
+    QListView::rowsInserted(parent, start, end);
+    insertingRows = false;
+}
+
+void CustomListView::updateEditorGeometries()
+{
+    if (!insertingRows)
+        QListView::updateEditorGeometries();
+}
+
 void CustomListView::mousePressEvent(QMouseEvent* event)
 {
     QListView::mousePressEvent(event);

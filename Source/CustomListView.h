@@ -28,8 +28,13 @@ public slots:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 
+protected slots:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void updateEditorGeometries() override;
+
 private:
     CamerasList* camerasList;
+    bool insertingRows = false;
 };
 
 #endif

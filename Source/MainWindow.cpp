@@ -24,6 +24,7 @@
 #include <LmrApi/LmrApi.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGraphicsPixmapItem>
@@ -36,12 +37,15 @@
 #include <QThread>
 #include <QTranslator>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
 constexpr int streamCheckIntervalMs = 1000;
 constexpr int bottomPanelMargin = 15;
 constexpr int sizeGripSize = 15;
+constexpr int exposeWaitLimitMs = 1000;
+constexpr int exposeWaitPassMs = 10;
 
 } // namespace
 
@@ -165,12 +169,27 @@ void MainWindow::WelcomingDialog()
     if (tutorialFinished)
         return;
 
+    PaintBeforeWelcome();
     ChangeWindowOverlay();
     overlay.show();
     if (WelcomeDialog::ExecuteDialog(window()->x(), window()->y(), window()))
         ui.supportButton->setChecked(true);
     overlay.hide();
     tutorialFinished = true;
+}
+
+void MainWindow::PaintBeforeWelcome()
+{
+    // Building the welcome takes a while and its modal loop paints only after that: until then the freshly
+    // mapped window would show blank. The wait for the window system is bounded by a missing window manager.
+    QWindow* handle = windowHandle();
+    if (!isVisible() || !handle)
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < exposeWaitLimitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, exposeWaitPassMs);
+    repaint();
 }
 
 void MainWindow::ReportFailedCameraSystemStart()

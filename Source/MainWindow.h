@@ -177,6 +177,7 @@ private:
     void EditDefectEntry(int x, int y, int width, int height, int type);
     // Tells the operator when the camera system did not start; the window then runs without cameras.
     void ReportFailedCameraSystemStart();
+    void PaintBeforeWelcome();
 
     // Helpers of the correction-set, detection and defect-list workflows.
     bool UploadWithMetadata(const std::string& target, CorrectionSetData* record);

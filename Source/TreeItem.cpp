@@ -1,7 +1,7 @@
 #include "TreeItem.h"
 
 TreeItem::TreeItem(const QVector<QVariant>& data, TreeItem* parent)
-    : itemData(data), parentNode(parent), newFlag(false)
+    : attributeRowsPending(false), itemData(data), parentNode(parent), newFlag(false)
 {
 }
 
@@ -12,16 +12,38 @@ TreeItem::~TreeItem()
 
 void TreeItem::appendChild(TreeItem* child)
 {
+    makeAttributeRows();
     childItems.append(child);
+}
+
+void TreeItem::addAttributeRows()
+{
+    attributeRowsPending = true;
+}
+
+void TreeItem::makeAttributeRows() const
+{
+    if (!attributeRowsPending)
+    {
+        return;
+    }
+    attributeRowsPending = false;
+    TreeItem* self = const_cast<TreeItem*>(this);
+    childItems.append(new TreeItem({QString(), QStringLiteral("X"), defectInfo.x}, self));
+    childItems.append(new TreeItem({QString(), QStringLiteral("Y"), defectInfo.y}, self));
+    childItems.append(new TreeItem({QString(), QStringLiteral("Width"), defectInfo.width}, self));
+    childItems.append(new TreeItem({QString(), QStringLiteral("Height"), defectInfo.height}, self));
 }
 
 void TreeItem::removeChild(TreeItem* child)
 {
+    makeAttributeRows();
     childItems.removeOne(child);
 }
 
 TreeItem* TreeItem::child(int row) const
 {
+    makeAttributeRows();
     if (row < 0 || row >= childItems.size())
     {
         return nullptr;
@@ -31,7 +53,7 @@ TreeItem* TreeItem::child(int row) const
 
 int TreeItem::childCount() const
 {
-    return childItems.size();
+    return childItems.size() + (attributeRowsPending ? 4 : 0);
 }
 
 int TreeItem::columnCount() const

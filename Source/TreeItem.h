@@ -17,6 +17,9 @@ public:
     TreeItem& operator=(const TreeItem&) = delete;
 
     void appendChild(TreeItem* child);
+    // Gives a defect row its four attribute rows (X, Y, Width, Height of its record), made when first
+    // asked for: a detection result lists a million rows whose attributes are rarely opened.
+    void addAttributeRows();
     void removeChild(TreeItem* child);
 
     TreeItem* child(int row) const;
@@ -32,7 +35,10 @@ public:
     void setNew(bool isNew);
 
 private:
-    QVector<TreeItem*> childItems;
+    void makeAttributeRows() const;
+
+    mutable QVector<TreeItem*> childItems;
+    mutable bool attributeRowsPending;
     QVector<QVariant> itemData;
     TreeItem* parentNode;
     bool newFlag;

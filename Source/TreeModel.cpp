@@ -33,7 +33,7 @@ bool inRange(qint64 value, qint64 start, qint64 length)
 
 TreeModel::TreeModel(QObject* parent)
     : QAbstractItemModel(parent), rootItem(createRootItem()), editDeleteEnabled(true), resetting(false),
-      iconsMade(false)
+      iconsMade(false), defectListKnown(false)
 {
 }
 
@@ -61,6 +61,18 @@ QString TreeModel::defectCodeText(int type)
     default:
         return tr("None");
     }
+}
+
+// Rows of one code share one copy of its text while the translation gives the same one.
+QString TreeModel::sharedCodeText(int type)
+{
+    const QString text = defectCodeText(type);
+    QString& shared = codeTexts[text];
+    if (shared.isNull())
+    {
+        shared = text;
+    }
+    return shared;
 }
 
 TreeItem* TreeModel::createRootItem()
@@ -280,8 +292,15 @@ int TreeModel::overlaySize() const
     return size;
 }
 
+void TreeModel::forgetDefectList()
+{
+    defectListKnown = false;
+    defectList = QVector<DefectInfo>();
+}
+
 void TreeModel::insertNode(TreeItem* parentNode, TreeItem* node)
 {
+    forgetDefectList();
     const int row = parentNode->childCount();
     if (!resetting)
     {
@@ -309,7 +328,7 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     {
         return false;
     }
-    const QString text = defectCodeText(info.type);
+    const QString text = sharedCodeText(info.type);
     occupiedPositions[info.x].append(info.y);
 
     DefectInfo record = info;
@@ -317,10 +336,7 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     TreeItem* node = new TreeItem({record.index, text, QString(), QString()}, parentNode);
     node->setNew(record.color == 0);
     node->setDefectInfo(record);
-    node->appendChild(new TreeItem({QString(), QStringLiteral("X"), record.x}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Y"), record.y}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Width"), record.width}, node));
-    node->appendChild(new TreeItem({QString(), QStringLiteral("Height"), record.height}, node));
+    node->addAttributeRows();
     insertNode(parentNode, node);
 
     emit SendPointToRect(QRect(record.x, record.y, record.width, record.height), record.color);
@@ -356,6 +372,7 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
     TreeItem* parentNode = node->parentItem();
     const int row = node->row();
 
+    forgetDefectList();
     beginRemoveRows(indexOfNode(parentNode), row, row);
     parentNode->removeChild(node);
     delete node;
@@ -532,6 +549,10 @@ void TreeModel::appendClusterRow(QRV::DPC::SensorDefectPtr cluster)
 
 QVector<DefectInfo> TreeModel::getDefectList() const
 {
+    if (defectListKnown)
+    {
+        return defectList;
+    }
     QVector<DefectInfo> list;
     list.reserve(rootItem->childCount());
     for (int row = 0; row < rootItem->childCount(); ++row)
@@ -550,12 +571,15 @@ QVector<DefectInfo> TreeModel::getDefectList() const
             list.append(node->getDefectInfo());
         }
     }
+    defectList = list;
+    defectListKnown = true;
     return list;
 }
 
 void TreeModel::clear()
 {
     beginResetModel();
+    forgetDefectList();
     delete rootItem;
     editedIndex = QPersistentModelIndex();
     occupiedPositions.clear();

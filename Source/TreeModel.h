@@ -6,6 +6,7 @@
 #include "DefectPixelAbstractionLayer/Source/SensorDefect.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QIcon>
 #include <QMap>
 #include <QPersistentModelIndex>
@@ -65,6 +66,7 @@ public slots:
     void cancelEditing();
 
 private:
+    QString sharedCodeText(int type);
     static TreeItem* createRootItem();
     static bool isClusterRow(const TreeItem* node);
     static bool isHit(const DefectInfo& info, int px, int py);
@@ -84,6 +86,7 @@ private:
     void announceRenumbering(TreeItem* parentNode, int firstRow);
     bool editWouldLoseDefect(const TreeItem* edited, int x, int y, int width, int height) const;
     QIcon makeIcon(const QString& path) const;
+    void forgetDefectList();
 
     TreeItem* rootItem;
     QPersistentModelIndex editedIndex;
@@ -93,6 +96,11 @@ private:
     mutable QIcon editIcon;
     mutable QIcon deleteIcon;
     mutable bool iconsMade;
+    // The records of the top-level rows, built on the first call after a change: the window asks for the
+    // list at every live frame, and a detection result holds a million rows.
+    QHash<QString, QString> codeTexts;
+    mutable QVector<DefectInfo> defectList;
+    mutable bool defectListKnown;
 };
 
 #endif

@@ -6,11 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-// The main of a benchmark program whose widgets need an application object: offscreen, and an argument
-// the benchmark library does not know is an error rather than ignored.
+// The main of a benchmark program whose widgets need an application object: offscreen unless
+// QT_QPA_PLATFORM names another platform, and an argument the benchmark library does not know is an error
+// rather than ignored.
 inline int RunWidgetBenchmarks(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -177,6 +177,45 @@ TEST_F(CameraListViewTest, TheBadgeMarksCamerasWithoutDpc)
     image.save(QDir::temp().filePath("tarvello-camera-list.png"));
 }
 
+TEST_F(CameraListViewTest, BadgesSitOnTheirOwnRowsAfterARebuildOfAShownList)
+{
+    view->resize(320, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // Rebuilt twice as the controller does it: cleared, then one row after the other, badges in between.
+    const std::vector<bool> dpc = {false, true, false, false, true, true, false};
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        model->ClearCurrentList();
+        for (std::size_t row = 0; row < dpc.size(); ++row)
+            Add(QString("Cam%1").arg(row), dpc[row]);
+    }
+    DeletePostedWidgets();
+    ASSERT_EQ(4, view->findChildren<DpcMarker*>().size()) << "the badges of the first rebuild are gone";
+
+    for (std::size_t row = 0; row < dpc.size(); ++row)
+    {
+        const QRect rowArea = view->visualRect(model->index(int(row)));
+        ASSERT_FALSE(rowArea.isEmpty());
+        if (dpc[row])
+        {
+            EXPECT_EQ(nullptr, Badge(int(row))) << "row " << row;
+            continue;
+        }
+        ASSERT_NE(nullptr, Badge(int(row))) << "row " << row;
+        // Beside the icon, over the whole height of its row.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QRect badge = Badge(int(row))->geometry();
+            return rowArea.contains(badge) && badge.top() == rowArea.top() && badge.height() == rowArea.height();
+        }))
+            << "row " << row << ": the badge lies over its row";
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect pill =
+            Badge(int(row))->findChild<QLabel*>("label")->geometry().translated(Badge(int(row))->pos());
+        EXPECT_GT(GreyShare(image, pill), 0.5) << "row " << row << ": the grey pill is painted there";
+    }
+}
+
 TEST_F(CameraListViewTest, TheBadgeFollowsTheDpcFlag)
 {
     view->show();

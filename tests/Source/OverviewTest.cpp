@@ -80,6 +80,42 @@ TEST_F(Miniature, FrameAndMarksAreDrawnWhereTheImagePointsLand)
     EXPECT_EQ(shot.pixelColor(50, 50), BACKGROUND);
 }
 
+TEST_F(Miniature, MarksFollowTheListAndTheScaleFromFrameToFrame)
+{
+    show(300, 225, 1200, 900);
+    const QVector<DefectInfo> first{DefectInfo(600, 452, 1, 1, 0, 1, 0)};
+    label.UpdatePixelList(first);
+    label.SetPixmap(image);
+    ASSERT_EQ(grabbed().pixelColor(150, 113), GREEN);
+
+    // The same list again with a new frame of another content: the marks stay on top of it.
+    QPixmap grey = blackImage(1200, 900);
+    grey.fill(QColor(90, 90, 90));
+    label.UpdatePixelList(first);
+    label.SetPixmap(grey);
+    QImage shot = grabbed();
+    EXPECT_EQ(shot.pixelColor(150, 113), GREEN);
+    EXPECT_EQ(shot.pixelColor(20, 20), QColor(90, 90, 90)) << "the new frame is shown";
+
+    // A list of the same length at other places: only its own marks.
+    label.UpdatePixelList({DefectInfo(40, 40, 1, 1, 0, 0, 0)});
+    label.SetPixmap(image);
+    shot = grabbed();
+    EXPECT_EQ(shot.pixelColor(150, 113), BACKGROUND) << "the mark of the former list is gone";
+    EXPECT_EQ(shot.pixelColor(10, 10), BLUE);
+
+    // Another image size under the same list: the mark moves with the scale.
+    label.UpdateScreenSizes(600, 450);
+    label.SetPixmap(blackImage(600, 450));
+    shot = grabbed();
+    EXPECT_EQ(shot.pixelColor(20, 20), BLUE) << "x 40 of 600 lands on miniature x 20";
+    EXPECT_EQ(shot.pixelColor(10, 10), BACKGROUND);
+
+    label.UpdatePixelList({});
+    label.SetPixmap(blackImage(600, 450));
+    EXPECT_EQ(grabbed().pixelColor(20, 20), BACKGROUND) << "an emptied list leaves no mark";
+}
+
 TEST_F(Miniature, ImageOfAnotherShapeIsCentredAndStillMarkedInPlace)
 {
     show(300, 300, 1200, 600); // shown 300 × 150, 75 pixels down

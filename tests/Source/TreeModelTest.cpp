@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -504,6 +505,64 @@ TEST(TreeModel, DefectListOfCameraAndNewRows)
     model.addDefectItem(2, 2, 1, 1, 0, 0);
     EXPECT_TRUE(model.hasUnsavedDefects());
     EXPECT_FALSE(model.isEmpty());
+}
+
+// The list as the rows show it: x, y, width and height from each top-level row's child rows.
+std::vector<std::vector<int>> shownRects(const TreeModel& model)
+{
+    std::vector<std::vector<int>> rects;
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        const QModelIndex parent = model.index(row, 0);
+        std::vector<int> rect;
+        for (int child = 0; child < model.rowCount(parent); ++child)
+        {
+            rect.push_back(model.data(model.index(child, 2, parent), Qt::DisplayRole).toInt());
+        }
+        // A cluster row shows no code text; its children are pixel rows, not attributes.
+        const bool cluster = model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty();
+        rects.push_back(cluster ? std::vector<int>{-1, -1, -1, -1} : rect);
+    }
+    return rects;
+}
+
+std::vector<std::vector<int>> listedRects(const TreeModel& model)
+{
+    std::vector<std::vector<int>> rects;
+    for (const DefectInfo& info : model.getDefectList())
+    {
+        rects.push_back({info.x, info.y, info.width, info.height});
+    }
+    return rects;
+}
+
+TEST(TreeModel, DefectListFollowsEveryChangeOfTheRows)
+{
+    TreeModel model;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"add", [&] { model.addDefectItem(1, 1, 1, 1, 0, 0); }},
+        {"add another", [&] { model.addDefectItem(2, 2, 3, 1, 2, 0); }},
+        {"add a third", [&] { model.addDefectItem(5, 6, 1, 1, 0, 1); }},
+        {"delete by the list", [&] { model.onClicked(model.index(0, 4)); }},
+        {"erase", [&] { model.removeDefectPixel(3, 2); }},
+        {"edit",
+         [&] {
+             model.onClicked(model.index(0, 3));
+             model.onDefectEdited(7, 8, 1, 1, 0);
+         }},
+        {"camera set", [&] { model.setupModelData(everyKindWithCluster(), SENSOR_WIDTH, SENSOR_HEIGHT); }},
+        {"delete a cluster row", [&] { model.removeDefectItem(model.index(5, 0)); }},
+        {"paste", [&] { model.setupModelData(QVector<DefectInfo>{DefectInfo(4, 5, 1, 1, 0, 1, 0)}, 0, 0); }},
+        {"clear", [&] { model.clear(); }},
+        {"add after clear", [&] { model.addDefectItem(9, 9, 1, 1, 0, 0); }},
+    };
+    for (const auto& step : steps)
+    {
+        // Asked once before every change, as the window does at every live frame.
+        (void)model.getDefectList();
+        step.second();
+        EXPECT_EQ(shownRects(model), listedRects(model)) << "after " << step.first;
+    }
 }
 
 // Collects the model tester's complaints, which it reports as warnings.
