@@ -510,18 +510,30 @@ TEST(TreeModel, DefectListOfCameraAndNewRows)
 // The list as the rows show it: x, y, width and height from each top-level row's child rows.
 std::vector<std::vector<int>> shownRects(const TreeModel& model)
 {
+    const auto attributes = [&](const QModelIndex& row) {
+        std::vector<int> rect;
+        for (int child = 0; child < model.rowCount(row); ++child)
+        {
+            rect.push_back(model.data(model.index(child, 2, row), Qt::DisplayRole).toInt());
+        }
+        return rect;
+    };
     std::vector<std::vector<int>> rects;
     for (int row = 0; row < model.rowCount(); ++row)
     {
         const QModelIndex parent = model.index(row, 0);
-        std::vector<int> rect;
-        for (int child = 0; child < model.rowCount(parent); ++child)
+        // A cluster row shows no code text; its children are pixel rows, each with its own attributes.
+        if (model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty())
         {
-            rect.push_back(model.data(model.index(child, 2, parent), Qt::DisplayRole).toInt());
+            for (int pixel = 0; pixel < model.rowCount(parent); ++pixel)
+            {
+                rects.push_back(attributes(model.index(pixel, 0, parent)));
+            }
         }
-        // A cluster row shows no code text; its children are pixel rows, not attributes.
-        const bool cluster = model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty();
-        rects.push_back(cluster ? std::vector<int>{-1, -1, -1, -1} : rect);
+        else
+        {
+            rects.push_back(attributes(parent));
+        }
     }
     return rects;
 }
