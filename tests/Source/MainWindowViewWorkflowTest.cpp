@@ -1,4 +1,5 @@
 #include "MainWindowLiveTestSupport.h"
+#include "ShownMarks.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
@@ -128,11 +129,13 @@ TEST_F(MainWindowViewTest, TheMarkSwitchHidesAndShowsTheDefectMarks)
     StartCamera();
     access->treeModel()->addDefectItem(4, 4, 1, 1, 0, 0);
     access->treeModel()->addDefectItem(8, 9, 1, 1, 0, 0);
-    ASSERT_EQ(access->scene()->items().size(), 3);
+    ASSERT_EQ(ShownMarks(*access->scene()).size(), 2u);
     access->bottomPanel()->ui.overlayButton->setChecked(true);
-    EXPECT_EQ(access->scene()->items().size(), 1);
+    EXPECT_TRUE(ShownMarks(*access->scene()).empty());
     access->bottomPanel()->ui.overlayButton->setChecked(false);
-    EXPECT_EQ(access->scene()->items().size(), 3);
+    const std::vector<ShownMark> marks = ShownMarks(*access->scene());
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[1].rect, QRectF(8, 9, 1, 1));
 }
 
 TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
