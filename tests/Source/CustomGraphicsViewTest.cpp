@@ -429,10 +429,12 @@ TEST_F(ImageView, EachMarkIsPaintedAtItsPlaceInItsColourAndFollowsChangesAndZoom
     EXPECT_FALSE(ColourNear(image, {60, 60}, green));
 
     view.DeleteSceneRect(0);
+    image = picture();
+    EXPECT_FALSE(ColourNear(image, {20, 35}, blue)) << "a deleted mark leaves the picture";
+    EXPECT_TRUE(ColourNear(image, {100, 60}, green));
     QRect moved(25, 15, 1, 1);
     view.MovePixelRects(moved, 1, 0);
     image = picture();
-    EXPECT_FALSE(ColourNear(image, {20, 35}, blue)) << "a deleted mark leaves the picture";
     EXPECT_FALSE(ColourNear(image, {100, 60}, green)) << "a moved mark leaves its old place";
     EXPECT_TRUE(ColourNear(image, {250, 155}, blue));
 
