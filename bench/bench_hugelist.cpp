@@ -1,7 +1,8 @@
 // A detection result of a million defects taken into the real main window's list, offscreen: the time and
 // memory of Continue (the list cleared, then every defect added, as the detection dialog does), the cost of
 // one live frame before and after (the frame into the view's item, the overview with its marks, the view
-// painted; the first frame after on its own), and the time to close the window. TARVELLO_BENCH_DEFECTS changes the number of defects.
+// painted; the first frame after on its own), and the time to close the window. TARVELLO_BENCH_DEFECTS
+// changes the number of defects.
 
 #include "Source/CustomGraphicsView.h"
 #include "Source/OverviewPanel.h"
