@@ -98,6 +98,8 @@ public slots:
     void PassAutoDetectorSettingsSlot(double exposure, double gain);
     void CheckIfExposureWasSet();
     void CloseAutomaticDetectionDialog();
+    void OnDetectionAddingStarted(int count);
+    void OnDetectionAddingFinished();
 
     // Defect-list editing.
     void ShowDialog();
@@ -265,6 +267,8 @@ private:
     // The controller's count of finished acquisition calls before the start was asked for.
     unsigned acquisitionCallsBeforeStart = 0;
     bool cameraStartBusy = false;
+    // The progress dialog was shown for taking a large detection result into the list.
+    bool addingProgressShown = false;
     // The controller reported why the current start failed; otherwise the window says it did not start.
     bool cameraStartReported = false;
 

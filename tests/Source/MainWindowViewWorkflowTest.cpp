@@ -3,6 +3,7 @@
 
 #include "tests/support/ModalDialogHelper.h"
 
+#include "Source/AutomaticDetectorDialog.h"
 #include "Source/BottomPanel.h"
 #include "Source/CustomGraphicsView.h"
 #include "Source/DefectInfo.h"
@@ -136,6 +137,30 @@ TEST_F(MainWindowViewTest, TheMarkSwitchHidesAndShowsTheDefectMarks)
     const std::vector<ShownMark> marks = ShownMarks(*access->scene());
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[1].rect, QRectF(8, 9, 1, 1));
+}
+
+TEST_F(MainWindowViewTest, TakingALargeDetectionResultIntoTheListShowsTheProgressDialog)
+{
+    StartCamera();
+    access->rightPanel()->findChild<QAbstractButton*>("automaticDetectionButton")->click();
+    auto* dialog = window->findChild<AutomaticDetectorDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(access->loaderDialog()->isVisible());
+
+    emit dialog->AddingStarted(20);
+    EXPECT_FALSE(access->loaderDialog()->isVisible()) << "a small result is listed at once";
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+
+    emit dialog->AddingStarted(1000000);
+    EXPECT_TRUE(access->loaderDialog()->isVisible());
+    EXPECT_FALSE(access->ui().graphicsView->isEnabled());
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+    EXPECT_TRUE(access->ui().graphicsView->isEnabled());
+    EXPECT_FALSE(access->ui().cameraListButton->isEnabled()) << "the detection still holds the camera";
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
 }
 
 TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
