@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
 class AsynchronousCameraController;
 class AutomaticDetectorDialog;
 class CorrectionSetData;
@@ -269,6 +270,8 @@ private:
     bool cameraStartBusy = false;
     // The progress dialog was shown for taking a large detection result into the list.
     bool addingProgressShown = false;
+    // Found once: the list's count changes with every defect added.
+    QPushButton* clearListButton = nullptr;
     // The controller reported why the current start failed; otherwise the window says it did not start.
     bool cameraStartReported = false;
 
