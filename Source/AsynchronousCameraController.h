@@ -103,8 +103,11 @@ public:
     void SetDefaultCorrectionSet(const std::string& name);
     bool IfCameraSupportDpc();
     void GetAvaiableDefects(std::vector<int>& codes);
+    // The records as the defects a family of these kinds stores on a sensor of this size; throws a
+    // QRV::System::Exception naming the first record that does not lie on the sensor.
     std::vector<boost::shared_ptr<QRV::DPC::SensorDefect>> SetNewSensorDefects(
-        std::vector<QRV::DPC::SensorDefectType> kinds, const QVector<DefectInfo>& records);
+        std::vector<QRV::DPC::SensorDefectType> kinds, const QVector<DefectInfo>& records, int sensorWidth,
+        int sensorHeight);
     int getSensorWidth();
     int getSensorHeight();
 

@@ -5,6 +5,7 @@
 #include "DefectInfo.h"
 #include "TreeModel.h"
 
+#include "DefectPixelAbstractionLayer/Source/ClusterDefect.h"
 #include "DefectPixelAbstractionLayer/Source/ColumnDefect.h"
 #include "DefectPixelAbstractionLayer/Source/CorrectionSet.h"
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterManager.h"
@@ -13,6 +14,8 @@
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 #include "DefectPixelAbstractionLayer/Source/PixelRowDefect.h"
 #include "DefectPixelAbstractionLayer/Source/RowDefect.h"
+#include "DefectPixelAbstractionLayer/Source/SensorBounds.h"
+#include "DefectPixelAbstractionLayer/Source/StorableDefects.h"
 #include "QRVTools/src/Exception.h"
 
 #include <QCoreApplication>
@@ -55,42 +58,76 @@ bool IsFactorySetName(const std::string& name)
     return name == "Factory" || name == "Preset";
 }
 
-// The sensor defects of one record, or none when a field it needs is negative. A record wider (a pixel
-// column, a column) or higher (a pixel row, a row) than one piece that the family stores becomes one defect
-// per column or row it covers, so that each of its pixels is corrected.
-void AppendDefects(QRV::DPC::SensorDefectType kind, const DefectInfo& record, std::vector<DefectPtr>& defects)
+const char* KindName(qint32 code)
+{
+    switch (code)
+    {
+    case DefectCodes::SINGLE_PIXEL:
+        return "pixel";
+    case DefectCodes::PIXEL_COLUMN:
+        return "pixel column";
+    case DefectCodes::PIXEL_ROW:
+        return "pixel row";
+    case DefectCodes::CLUSTER:
+        return "cluster";
+    case DefectCodes::COLUMN:
+        return "column";
+    case DefectCodes::ROW:
+        return "row";
+    }
+    return nullptr;
+}
+
+// A record that cannot lie on the sensor is refused by name: dropped, it would be reported as stored, and
+// one larger than the sensor would be split into more pieces than the sensor has lines.
+void RequireOnSomeSensor(const DefectInfo& record, std::int64_t sensorWidth, std::int64_t sensorHeight)
+{
+    const char* kind = KindName(record.type);
+    const QString sensor = QString::fromStdString(QRV::DPC::SensorBounds(sensorWidth, sensorHeight).describe());
+    if (!kind)
+        throw QRV::System::Exception(QString("The defect at x %1, y %2 has the unknown code %3.")
+                                         .arg(record.x).arg(record.y).arg(record.type).toStdString(), false);
+    if (record.x < 0 || record.y < 0 || record.width < 0 || record.height < 0 || record.width > sensorWidth ||
+        record.height > sensorHeight)
+        throw QRV::System::Exception(QString("The %1 defect at x %2, y %3 (%4 x %5) lies outside the sensor of %6.")
+                                         .arg(kind).arg(record.x).arg(record.y).arg(record.width)
+                                         .arg(record.height).arg(sensor).toStdString(),
+                                     false);
+}
+
+// The sensor defects of one record as it is listed. A record wider (a pixel column, a column) or higher (a
+// pixel row, a row) than one piece becomes one defect per column or row it covers, so that each of its
+// pixels is corrected.
+void AppendDefects(const DefectInfo& record, std::vector<DefectPtr>& defects)
 {
     using namespace QRV::DPC;
     const auto pieces = [](qint32 size) { return static_cast<std::uint32_t>(std::max<qint32>(size, 1)); };
-    switch (kind)
+    const auto x = std::uint32_t(record.x);
+    const auto y = std::uint32_t(record.y);
+    switch (record.type)
     {
-    case Pixel:
-        if (record.type == DefectCodes::SINGLE_PIXEL && record.x >= 0 && record.y >= 0)
-            defects.push_back(DefectPtr(new PixelDefect(std::uint32_t(record.x), std::uint32_t(record.y))));
+    case DefectCodes::SINGLE_PIXEL:
+        defects.push_back(DefectPtr(new PixelDefect(x, y)));
         break;
-    case Column:
-        if (record.type == DefectCodes::COLUMN && record.x >= 0)
-            for (std::uint32_t i = 0; i < pieces(record.width); ++i)
-                defects.push_back(DefectPtr(new ColumnDefect(std::uint32_t(record.x) + i)));
+    case DefectCodes::COLUMN:
+        for (std::uint32_t i = 0; i < pieces(record.width); ++i)
+            defects.push_back(DefectPtr(new ColumnDefect(x + i)));
         break;
-    case PixelColumn:
-        if (record.type == DefectCodes::PIXEL_COLUMN && record.x >= 0 && record.y >= 0 && record.height >= 0)
-            for (std::uint32_t i = 0; i < pieces(record.width); ++i)
-                defects.push_back(DefectPtr(new PixelColumnDefect(std::uint32_t(record.x) + i, std::uint32_t(record.y),
-                                                                  std::uint32_t(record.height))));
+    case DefectCodes::PIXEL_COLUMN:
+        for (std::uint32_t i = 0; i < pieces(record.width); ++i)
+            defects.push_back(DefectPtr(new PixelColumnDefect(x + i, y, std::uint32_t(record.height))));
         break;
-    case Row:
-        if (record.type == DefectCodes::ROW && record.y >= 0)
-            for (std::uint32_t i = 0; i < pieces(record.height); ++i)
-                defects.push_back(DefectPtr(new RowDefect(std::uint32_t(record.y) + i)));
+    case DefectCodes::ROW:
+        for (std::uint32_t i = 0; i < pieces(record.height); ++i)
+            defects.push_back(DefectPtr(new RowDefect(y + i)));
         break;
-    case PixelRow:
-        if (record.type == DefectCodes::PIXEL_ROW && record.x >= 0 && record.y >= 0 && record.width >= 0)
-            for (std::uint32_t i = 0; i < pieces(record.height); ++i)
-                defects.push_back(DefectPtr(new PixelRowDefect(std::uint32_t(record.x), std::uint32_t(record.y) + i,
-                                                               std::uint32_t(record.width))));
+    case DefectCodes::PIXEL_ROW:
+        for (std::uint32_t i = 0; i < pieces(record.height); ++i)
+            defects.push_back(DefectPtr(new PixelRowDefect(x, y + i, std::uint32_t(record.width))));
         break;
-    case Cluster:
+    case DefectCodes::CLUSTER:
+        defects.push_back(
+            DefectPtr(new ClusterDefect(x, y, std::uint32_t(record.width), std::uint32_t(record.height))));
         break;
     }
 }
@@ -240,11 +277,19 @@ AsynchronousCameraController::SensorDefectVector AsynchronousCameraController::W
     // Without a list there is nothing to write; writing the set empty instead would lose what it holds.
     if (!pixelListModel)
         throw QRV::System::Exception(tr("There is no defect list to write").toStdString(), false);
-    const SensorDefectVector defects =
-        SetNewSensorDefects(adapter->GetAvailableDefectTypes(), pixelListModel->getDefectList());
-    if (!adapter->IsSpaceSufficient(target, defects) || !adapter->IsCorrectionSetValid(target, defects))
+    const SensorDefectVector defects = SetNewSensorDefects(adapter->GetAvailableDefectTypes(),
+                                                           pixelListModel->getDefectList(),
+                                                           adapter->GetSensorWidth(), adapter->GetSensorHeight());
+    if (!adapter->IsSpaceSufficient(target, defects))
     {
         ReportError(tr("Not enough memory in the camera"));
+        return {};
+    }
+    // With every defect on the sensor and of a stored kind, a refusal here is the family's own rule (such
+    // as no defects in neighbouring columns), not a lack of memory.
+    if (!adapter->IsCorrectionSetValid(target, defects))
+    {
+        ReportError(tr("The camera cannot correct these defects together"));
         return {};
     }
     bool stored = true;
@@ -423,14 +468,18 @@ void AsynchronousCameraController::GetAvaiableDefects(std::vector<int>& codes)
 }
 
 std::vector<DefectPtr> AsynchronousCameraController::SetNewSensorDefects(std::vector<QRV::DPC::SensorDefectType> kinds,
-                                                                         const QVector<DefectInfo>& records)
+                                                                         const QVector<DefectInfo>& records,
+                                                                         int width, int height)
 {
-    std::vector<DefectPtr> defects;
-    for (QRV::DPC::SensorDefectType kind : kinds)
-        for (const DefectInfo& record : records)
-            AppendDefects(kind, record, defects);
-    defects.shrink_to_fit();
-    return defects;
+    std::vector<DefectPtr> listed;
+    for (const DefectInfo& record : records)
+    {
+        RequireOnSomeSensor(record, width, height);
+        AppendDefects(record, listed);
+    }
+    // Checked as listed, so the text names the operator's defect rather than one of its pixels.
+    QRV::DPC::SensorBounds(width, height).requireAll(listed);
+    return QRV::DPC::StorableDefects::fit(kinds, listed, std::uint32_t(width), std::uint32_t(height));
 }
 
 int AsynchronousCameraController::getSensorWidth()

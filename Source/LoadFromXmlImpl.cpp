@@ -3,6 +3,7 @@
 #include "DefectInfo.h"
 #include "TreeModel.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QVector>
@@ -11,20 +12,55 @@
 
 namespace {
 
+QString text(const char* source)
+{
+    return QCoreApplication::translate("LoadFromXmlImpl", source);
+}
+
+// Why a file is refused; the first fault found, with the entry it lies in.
+struct Refusal
+{
+    QString reason;
+};
+
 QDomElement firstDescendant(const QDomElement& element, const QString& name)
 {
     return element.elementsByTagName(name).item(0).toElement();
 }
 
-bool readInt(const QDomElement& element, const QString& attribute, int& value)
+QString entryText(int entry, const QString& what)
 {
-    if (element.isNull() || !element.hasAttribute(attribute))
-    {
-        return false;
-    }
+    return text("Entry %1: %2").arg(entry).arg(what);
+}
+
+int readInt(const QDomElement& element, const QString& elementName, const QString& attribute, int entry)
+{
+    if (element.isNull())
+        throw Refusal{entryText(entry, text("the %1 element is missing").arg(elementName))};
+    if (!element.hasAttribute(attribute))
+        throw Refusal{entryText(entry, text("the attribute %1 is missing").arg(attribute))};
     bool ok = false;
-    value = element.attribute(attribute).toInt(&ok, 10);
-    return ok;
+    const QString value = element.attribute(attribute);
+    const int number = value.toInt(&ok, 10);
+    if (!ok)
+        throw Refusal{entryText(entry, text("%1 \"%2\" is not a number").arg(attribute, value))};
+    return number;
+}
+
+DefectInfo readPixel(const QDomElement& pixel, int entry)
+{
+    const QDomElement coordinates = firstDescendant(pixel, QStringLiteral("Coordinates"));
+    const QDomElement width = firstDescendant(pixel, QStringLiteral("Width"));
+    const QDomElement height = firstDescendant(pixel, QStringLiteral("Height"));
+    const QDomElement type = firstDescendant(pixel, QStringLiteral("Type"));
+    DefectInfo record(-1, -1, -1, -1, -1, 0, -1);
+    readInt(pixel, QStringLiteral("Pixel"), QStringLiteral("LP:"), entry);
+    record.type = readInt(type, QStringLiteral("Type"), QStringLiteral("Type:"), entry);
+    record.x = readInt(coordinates, QStringLiteral("Coordinates"), QStringLiteral("x:"), entry);
+    record.y = readInt(coordinates, QStringLiteral("Coordinates"), QStringLiteral("y:"), entry);
+    record.width = readInt(width, QStringLiteral("Width"), QStringLiteral("width:"), entry);
+    record.height = readInt(height, QStringLiteral("Height"), QStringLiteral("height:"), entry);
+    return record;
 }
 
 bool liesOnSensor(const DefectInfo& d, int sensorWidth, int sensorHeight)
@@ -33,64 +69,77 @@ bool liesOnSensor(const DefectInfo& d, int sensorWidth, int sensorHeight)
         && qint64(d.x) + d.width <= sensorWidth && qint64(d.y) + d.height <= sensorHeight;
 }
 
-bool readPixel(const QDomElement& pixel, DefectInfo& record)
+void check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight, const std::vector<int>& supportedCodes)
 {
-    const QDomElement coordinates = firstDescendant(pixel, QStringLiteral("Coordinates"));
-    const QDomElement width = firstDescendant(pixel, QStringLiteral("Width"));
-    const QDomElement height = firstDescendant(pixel, QStringLiteral("Height"));
-    const QDomElement type = firstDescendant(pixel, QStringLiteral("Type"));
-    int lp = 0;
-    return readInt(pixel, QStringLiteral("LP:"), lp) && readInt(type, QStringLiteral("Type:"), record.type)
-        && readInt(coordinates, QStringLiteral("x:"), record.x) && readInt(coordinates, QStringLiteral("y:"), record.y)
-        && readInt(width, QStringLiteral("width:"), record.width)
-        && readInt(height, QStringLiteral("height:"), record.height);
+    if (d.type < DefectCodes::SINGLE_PIXEL || d.type > DefectCodes::ROW)
+        throw Refusal{entryText(entry, text("type %1 is no defect kind").arg(d.type))};
+    const QString kind = TreeModel::defectCodeText(d.type);
+    if (!liesOnSensor(d, sensorWidth, sensorHeight))
+        throw Refusal{entryText(entry, text("the %1 at x %2, y %3 (%4 x %5) lies outside the sensor of %6 x %7")
+                                           .arg(kind).arg(d.x).arg(d.y).arg(d.width).arg(d.height)
+                                           .arg(sensorWidth).arg(sensorHeight))};
+    // A camera that stores single pixels holds every kind: the upload stores the pixels a kind covers.
+    const auto supports = [&](int code) {
+        return std::find(supportedCodes.begin(), supportedCodes.end(), code) != supportedCodes.end();
+    };
+    const bool held = supports(DefectCodes::SINGLE_PIXEL) || supports(d.type);
+    if (!held)
+        throw Refusal{entryText(entry, text("%1 is a kind this camera cannot hold").arg(kind))};
 }
 
-bool readDocument(const QString& path, QDomDocument& document)
+QDomDocument readDocument(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Refusal{text("The file cannot be read: %1").arg(file.errorString())};
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(file.readAll(), &error, &line, &column))
+        throw Refusal{text("It is not well-formed XML: %1 (line %2, column %3)").arg(error).arg(line).arg(column)};
+    return document;
+}
+
+QVector<DefectInfo> readRecords(const QString& path, int sensorWidth, int sensorHeight,
+                                const std::vector<int>& supportedCodes)
+{
+    const QDomNodeList pixels =
+        readDocument(path).firstChildElement().elementsByTagName(QStringLiteral("Pixel"));
+    if (pixels.isEmpty())
+        throw Refusal{text("It holds no Pixel entry")};
+    QVector<DefectInfo> records;
+    records.reserve(pixels.size());
+    for (int i = 0; i < pixels.size(); ++i)
     {
-        return false;
+        const DefectInfo record = readPixel(pixels.item(i).toElement(), i + 1);
+        check(record, i + 1, sensorWidth, sensorHeight, supportedCodes);
+        records.append(record);
     }
-    return document.setContent(file.readAll());
+    return records;
 }
 
 } // namespace
 
 bool LoadFromXmlImpl(QString path, TreeModel* model, int sensorWidth, int sensorHeight,
-                     std::vector<int> supportedCodes)
+                     std::vector<int> supportedCodes, QString* problem)
 {
-    QDomDocument document;
-    if (model == nullptr || !readDocument(path, document))
-    {
+    if (model == nullptr)
         return false;
-    }
-    const QDomNodeList pixels = document.firstChildElement().elementsByTagName(QStringLiteral("Pixel"));
-    if (pixels.isEmpty())
-    {
-        return false;
-    }
-
     // Everything is checked before the operator's list is touched.
     QVector<DefectInfo> records;
-    records.reserve(pixels.size());
-    for (int i = 0; i < pixels.size(); ++i)
+    try
     {
-        DefectInfo record(-1, -1, -1, -1, -1, 0, -1);
-        if (!readPixel(pixels.item(i).toElement(), record) || record.type < DefectCodes::SINGLE_PIXEL
-            || record.type > DefectCodes::ROW || !liesOnSensor(record, sensorWidth, sensorHeight)
-            || std::find(supportedCodes.begin(), supportedCodes.end(), record.type) == supportedCodes.end())
-        {
-            return false;
-        }
-        records.append(record);
+        records = readRecords(path, sensorWidth, sensorHeight, supportedCodes);
     }
-
+    catch (const Refusal& refusal)
+    {
+        if (problem)
+            *problem = refusal.reason;
+        return false;
+    }
     model->clear();
     for (const DefectInfo& record : records)
-    {
         model->addDefectItem(record.x, record.y, record.width, record.height, record.type, 0);
-    }
     return true;
 }

@@ -225,10 +225,11 @@ void MainWindow::LoadXmlFile()
         {
             // Read into a list of its own first: a file that does not load leaves the operator's list as it was.
             TreeModel loaded;
-            if (LoadFromXmlImpl(path, &loaded, imageWidth, imageHeight, supportedDefectCodes))
+            QString problem;
+            if (LoadFromXmlImpl(path, &loaded, imageWidth, imageHeight, supportedDefectCodes, &problem))
                 treeModel->setupModelData(loaded.getDefectList(), imageWidth, imageHeight);
             else
-                ShowError(tr("File is corrupted"));
+                ShowError(tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem));
         }
     }
 

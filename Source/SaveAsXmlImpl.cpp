@@ -3,8 +3,11 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
+// What the reader takes back on some camera.
 bool isLoadable(const DefectInfo& record)
 {
     return record.type >= DefectCodes::SINGLE_PIXEL && record.type <= DefectCodes::ROW && record.x >= 0
@@ -38,17 +41,9 @@ void writePixel(QXmlStreamWriter& writer, const DefectInfo& record)
 
 bool SaveAsXmlImpl(QString path, const QVector<DefectInfo>& list)
 {
-    QVector<DefectInfo> records;
-    records.reserve(list.size());
-    for (const DefectInfo& record : list)
-    {
-        if (isLoadable(record))
-        {
-            records.append(record);
-        }
-    }
-    // A file without entries would not load again, so the old one is kept.
-    if (records.isEmpty())
+    // A file without entries, or with one the reader refuses, would not load again: the old one is kept
+    // rather than a record left out.
+    if (list.isEmpty() || !std::all_of(list.begin(), list.end(), isLoadable))
     {
         return false;
     }
@@ -62,7 +57,7 @@ bool SaveAsXmlImpl(QString path, const QVector<DefectInfo>& list)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(1);
     writer.writeStartElement(QStringLiteral("Camera"));
-    for (const DefectInfo& record : records)
+    for (const DefectInfo& record : list)
     {
         writePixel(writer, record);
     }

@@ -562,7 +562,19 @@ QVector<DefectInfo> TreeModel::getDefectList() const
     list.reserve(rootItem->childCount());
     for (int row = 0; row < rootItem->childCount(); ++row)
     {
-        list.append(rootItem->child(row)->getDefectInfo());
+        const TreeItem* node = rootItem->child(row);
+        // A cluster row has no record of its own: what leaves the list are the pixels it holds.
+        if (isClusterRow(node))
+        {
+            for (int pixel = 0; pixel < node->childCount(); ++pixel)
+            {
+                list.append(node->child(pixel)->getDefectInfo());
+            }
+        }
+        else
+        {
+            list.append(node->getDefectInfo());
+        }
     }
     defectList = list;
     defectListKnown = true;

@@ -26,6 +26,9 @@ public:
     static const QString SEPARATOR;
 
     explicit TreeModel(QObject* parent = nullptr);
+
+    // The list's text for a DefectCode ("None" for an unknown one).
+    static QString defectCodeText(int type);
     ~TreeModel() override;
 
     QVariant data(const QModelIndex& index, int role) const override;
@@ -42,6 +45,7 @@ public:
     void removeDefectPixel(int x, int y);
     void setupModelData(const QVector<DefectInfo>& list, int, int);
     void setupModelData(QRV::DPC::SensorDefectList defects, int sensorWidth, int sensorHeight);
+    // One record per defect row; a cluster row gives the records of its pixels.
     QVector<DefectInfo> getDefectList() const;
     void clear();
     bool hasUnsavedDefects() const;
@@ -62,7 +66,6 @@ public slots:
     void cancelEditing();
 
 private:
-    static QString defectCodeText(int type);
     QString sharedCodeText(int type);
     static TreeItem* createRootItem();
     static bool isClusterRow(const TreeItem* node);

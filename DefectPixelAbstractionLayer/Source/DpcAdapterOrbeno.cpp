@@ -380,7 +380,9 @@ void DpcAdapterOrbeno::addDefectsToBuilder(DpcFileOrbeno& builder,
             builder.addRowDefect(static_cast<std::uint16_t>(static_cast<RowDefect&>(*defect).getY()));
             break;
         default:
-            break;
+            // Left out, the defect would be reported as stored and stay uncorrected.
+            throw System::Exception(
+                "The " + SensorBounds::describe(defect) + " is of a kind this camera cannot store.", true);
         }
     }
 }

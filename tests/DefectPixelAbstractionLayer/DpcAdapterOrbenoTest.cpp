@@ -183,19 +183,33 @@ TEST_F(OrbenoAdapterTest, WritesTheUserSetAsAnOrbenoFileAndReadsItBack)
               fake->calls());
 }
 
-TEST_F(OrbenoAdapterTest, WritingDropsUnsupportedKindsAndHandsRunsAndRowsToTheFile)
+// A kind the file cannot hold is refused by name before the file is opened, never left out unreported.
+TEST_F(OrbenoAdapterTest, WritingRefusesKindsTheFileCannotHoldAndHandsRunsAndRowsToTheFile)
 {
     DpcAdapterPtr orbeno = adapter();
-    const SensorDefectList defects = {pixel(1, 2),
-                                      boost::make_shared<ColumnDefect>(7),
-                                      pixelRow(10, 3, 4),
-                                      boost::make_shared<PixelColumnDefect>(4, 4, 2),
-                                      row(63),
-                                      boost::make_shared<ClusterDefect>(20, 20, 2, 2),
-                                      pixelRow(0, 5, 100)};
-    orbeno->WriteCorrectionSet(set("User"), defects);
+    const SensorDefectList stored = {pixel(1, 2), pixelRow(10, 3, 4), row(63), pixelRow(0, 5, 100)};
+    for (const SensorDefectPtr& other : {SensorDefectPtr(boost::make_shared<ColumnDefect>(7)),
+                                         SensorDefectPtr(boost::make_shared<PixelColumnDefect>(4, 4, 2)),
+                                         SensorDefectPtr(boost::make_shared<ClusterDefect>(20, 20, 2, 2))})
+    {
+        SensorDefectList defects = stored;
+        defects.insert(defects.begin() + 1, other);
+        const std::vector<std::uint8_t> before = fake->fileContent(USER_FILE);
+        try
+        {
+            orbeno->WriteCorrectionSet(set("User"), defects);
+            ADD_FAILURE() << "written: " << describe({other});
+        }
+        catch (const QRV::System::Exception& error)
+        {
+            EXPECT_NE(std::string::npos, error.GetMessage().find("is of a kind this camera cannot store."))
+                << error.GetMessage();
+        }
+        EXPECT_EQ(before, fake->fileContent(USER_FILE));
+        EXPECT_FALSE(orbeno->IsCorrectionSetValid(set("User"), defects));
+    }
+    orbeno->WriteCorrectionSet(set("User"), stored);
     EXPECT_EQ("P(1,2) PR(10,3,4) R(5) R(63) ", describe(orbeno->ReadCorrectionSet(set("User"))));
-    EXPECT_FALSE(orbeno->IsCorrectionSetValid(set("User"), defects));
 }
 
 TEST_F(OrbenoAdapterTest, ACameraWithBothReversalsGetsFourSetsAndStillReadsTheNormalOne)

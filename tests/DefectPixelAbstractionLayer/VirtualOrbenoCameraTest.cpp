@@ -84,11 +84,18 @@ TEST_F(VirtualOrbenoTest, ListsTheSetsAndReadsTheFactoryPreset)
 TEST_F(VirtualOrbenoTest, WritesTheUserSetAndReadsItBackWhileThePresetIsRefused)
 {
     DpcAdapterPtr orbeno = adapterFor(smallCamera(true, true));
-    const SensorDefectList defects = {pixel(5, 10), pixelRow(20, 10, 5), row(33), pixel(3, 40),
-                                      boost::make_shared<ColumnDefect>(9)};
-    EXPECT_FALSE(orbeno->IsCorrectionSetValid(set("User"), defects));
+    const SensorDefectList defects = {pixel(5, 10), pixelRow(20, 10, 5), row(33), pixel(3, 40)};
     orbeno->WriteCorrectionSet(set("User"), defects);
     EXPECT_EQ("P(5,10) PR(20,10,5) R(33) P(3,40) ", describe(orbeno->ReadCorrectionSet(set("User"))));
+
+    // A column would be left out of the file and stay uncorrected: it is refused and the set kept.
+    SensorDefectList withColumn = defects;
+    withColumn.push_back(boost::make_shared<ColumnDefect>(9));
+    EXPECT_FALSE(orbeno->IsCorrectionSetValid(set("User"), withColumn));
+    const std::vector<std::uint8_t> user = fileContent("DefectPixelCorrectionUser");
+    EXPECT_EQ("The column defect at x 9 is of a kind this camera cannot store.",
+              errorOf([&] { orbeno->WriteCorrectionSet(set("User"), withColumn); }));
+    EXPECT_EQ(user, fileContent("DefectPixelCorrectionUser"));
 
     const std::vector<std::uint8_t> preset = fileContent("DefectPixelCorrectionPreset");
     EXPECT_EQ("The given correction set cannot be overwritten",

@@ -2,7 +2,11 @@
 
 #include "Source/CorrectionSetData.h"
 #include "Source/DefectInfo.h"
+#include "Source/LoadFromXmlImpl.h"
+#include "Source/SaveAsXmlImpl.h"
 #include "Source/TreeModel.h"
+
+#include "DefectListTestSupport.h"
 
 #include "DefectPixelAbstractionLayer/Source/ColumnDefect.h"
 #include "DefectPixelAbstractionLayer/Source/PixelColumnDefect.h"
@@ -17,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
@@ -184,7 +191,6 @@ TEST_P(FamilyCorrectionSetsTest, UploadRoadPausesTheStreamWritesAndReadsBack)
     ASSERT_TRUE(controller->GetIfStreaming());
     TreeModel model;
     model.addDefectItem(5, 6, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
-    model.addDefectItem(-1, -1, -1, -1, DefectCodes::CLUSTER, 0);
     ClearCallLog();
     bool succeeded = false;
     const DefectList readBack = Write(GetParam().targetSet, model, succeeded, {{"Gain", 1.5}});
@@ -525,9 +531,15 @@ TEST_F(CorrectionSetsTest, SpaceAndValidityRefusalsAndAFailedWriteWithItsReadBac
     TreeModel model;
     model.addDefectItem(200, 6, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
     bool succeeded = true;
+    ClearCallLog();
     EXPECT_TRUE(Write("DPC_User_1", model, succeeded).empty()) << "outside the 128 x 96 sensor";
     EXPECT_FALSE(succeeded);
-    EXPECT_EQ(QStringList({"ErrorSignal(Not enough memory in the camera)"}), log->Take());
+    EXPECT_EQ(QStringList({"ErrorSignal(The pixel defect at x 200, y 6 lies outside the sensor of 128 x 96 pixels.)"}),
+              log->Take())
+        << "the refusal names the defect; there is memory enough";
+    const std::vector<std::string> refused = Road();
+    EXPECT_EQ(refused.end(), std::find(refused.begin(), refused.end(), "FileOperationExecute.RunCommand"))
+        << "nothing is written before the refusal";
 
     TreeModel good;
     good.addDefectItem(3, 4, 1, 1, DefectCodes::SINGLE_PIXEL, 0);
@@ -548,22 +560,59 @@ TEST_F(CorrectionSetsTest, SpaceAndValidityRefusalsAndAFailedWriteWithItsReadBac
         << "what the camera holds after the failed write";
 }
 
+// Records of a kind the family stores keep their kind; the others go as the pixels they cover, with the
+// single pixels, so the camera corrects the same pixels.
 TEST_F(CorrectionSetsTest, RecordsBecomeSensorDefectsByKindInTheAdaptersOrder)
 {
     Create();
     const QVector<DefectInfo> records = {
-        DefectInfo(0, 5, 640, 1, DefectCodes::ROW, 0, -1),         DefectInfo(1, 2, 1, 1, DefectCodes::SINGLE_PIXEL, 0, -1),
-        DefectInfo(0, 3, 4, 1, DefectCodes::PIXEL_ROW, 0, -1),     DefectInfo(7, 1, 1, 3, DefectCodes::PIXEL_COLUMN, 0, -1),
-        DefectInfo(-1, -1, -1, -1, -1, -1, -1),                    DefectInfo(-4, 2, 1, 1, DefectCodes::SINGLE_PIXEL, 0, -1),
-        DefectInfo(2, -3, 5, 1, DefectCodes::PIXEL_ROW, 0, -1)};
+        DefectInfo(0, 5, 128, 1, DefectCodes::ROW, 0, -1),     DefectInfo(1, 2, 1, 1, DefectCodes::SINGLE_PIXEL, 0, -1),
+        DefectInfo(0, 3, 4, 1, DefectCodes::PIXEL_ROW, 0, -1), DefectInfo(7, 1, 1, 3, DefectCodes::PIXEL_COLUMN, 0, -1),
+        DefectInfo(20, 20, 2, 2, DefectCodes::CLUSTER, 0, -1), DefectInfo(3, 3, 1, 1, DefectCodes::SINGLE_PIXEL, 1, -1)};
     const std::vector<SensorDefectType> kinds = {SensorDefectType::Pixel, SensorDefectType::Row,
                                                  SensorDefectType::PixelRow, SensorDefectType::Cluster};
-    const DefectList defects = controller->SetNewSensorDefects(kinds, records);
-    EXPECT_EQ(std::vector<std::string>({Describe(new QRV::DPC::PixelDefect(1, 2)), Describe(new QRV::DPC::RowDefect(5)),
-                                        Describe(new QRV::DPC::PixelRowDefect(0, 3, 4))}),
+    const DefectList defects = controller->SetNewSensorDefects(kinds, records, 128, 96);
+    const auto pixel = [](std::uint32_t x, std::uint32_t y) { return Describe(new QRV::DPC::PixelDefect(x, y)); };
+    EXPECT_EQ(std::vector<std::string>({pixel(1, 2), pixel(7, 1), pixel(7, 2), pixel(7, 3), pixel(20, 20),
+                                        pixel(20, 21), pixel(21, 20), pixel(21, 21), pixel(3, 3),
+                                        Describe(new QRV::DPC::RowDefect(5)), Describe(new QRV::DPC::PixelRowDefect(0, 3, 4))}),
               Describe(defects))
-        << "the pixel column kind is not listed; negative fields are skipped";
+        << "the pixel column and the band are not listed kinds, and a cluster is never stored as one";
     EXPECT_EQ(defects.size(), defects.capacity());
+
+    const DefectList row = controller->SetNewSensorDefects({SensorDefectType::Pixel}, {records[0]}, 128, 96);
+    EXPECT_EQ(128u, row.size()) << "a row on a family of pixels is every pixel of it";
+}
+
+// A record that cannot reach the camera as listed is refused by name, never dropped.
+TEST_F(CorrectionSetsTest, RecordsOffTheSensorOrOfNoKindAreRefusedByName)
+{
+    Create();
+    const std::vector<SensorDefectType> kinds = {SensorDefectType::Pixel, SensorDefectType::Row};
+    const std::vector<std::pair<DefectInfo, std::string>> cases = {
+        {DefectInfo(-4, 2, 1, 1, DefectCodes::SINGLE_PIXEL, 0, -1),
+         "The pixel defect at x -4, y 2 (1 x 1) lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(2, -3, 5, 1, DefectCodes::PIXEL_ROW, 0, -1),
+         "The pixel row defect at x 2, y -3 (5 x 1) lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(0, 96, 128, 1, DefectCodes::ROW, 0, -1), "The row defect at y 96 lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(3, 0, 2147483647, 96, DefectCodes::COLUMN, 0, -1),
+         "The column defect at x 3, y 0 (2147483647 x 96) lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(126, 10, 4, 4, DefectCodes::CLUSTER, 0, -1),
+         "The cluster defect of 16 pixels from x 126, y 10 to x 129, y 13 lies outside the sensor of 128 x 96 pixels."},
+        {DefectInfo(), "The defect at x -1, y -1 has the unknown code -1."}};
+    for (const auto& c : cases)
+    {
+        try
+        {
+            controller->SetNewSensorDefects(kinds, {DefectInfo(1, 1, 1, 1, DefectCodes::SINGLE_PIXEL, 0, -1), c.first},
+                                            128, 96);
+            ADD_FAILURE() << "accepted: " << c.second;
+        }
+        catch (const QRV::System::Exception& error)
+        {
+            EXPECT_EQ(c.second, error.GetMessage());
+        }
+    }
 }
 
 TEST_F(CorrectionSetsTest, WideRunsBecomeOneDefectPerColumnOrRowTheyCover)
@@ -573,7 +622,7 @@ TEST_F(CorrectionSetsTest, WideRunsBecomeOneDefectPerColumnOrRowTheyCover)
                                          DefectInfo(2, 7, 6, 2, DefectCodes::PIXEL_ROW, 0, -1),
                                          DefectInfo(20, 0, 2, 96, DefectCodes::COLUMN, 0, -1)};
     const DefectList defects = controller->SetNewSensorDefects(
-        {SensorDefectType::PixelColumn, SensorDefectType::PixelRow, SensorDefectType::Column}, records);
+        {SensorDefectType::PixelColumn, SensorDefectType::PixelRow, SensorDefectType::Column}, records, 128, 96);
     EXPECT_EQ(std::vector<std::string>(
                   {Describe(new QRV::DPC::PixelColumnDefect(10, 5, 4)), Describe(new QRV::DPC::PixelColumnDefect(11, 5, 4)),
                    Describe(new QRV::DPC::PixelColumnDefect(12, 5, 4)), Describe(new QRV::DPC::PixelRowDefect(2, 7, 6)),
@@ -593,6 +642,122 @@ TEST_F(CorrectionSetsTest, AWidePixelRunOnTheCameraComesBackAsOneRunPerRow)
     EXPECT_EQ(std::vector<std::string>(
                   {Describe(new QRV::DPC::PixelRowDefect(2, 7, 6)), Describe(new QRV::DPC::PixelRowDefect(2, 8, 6))}),
               Describe(readBack));
+}
+
+// What the camera holds, compared by the sensor pixels it covers.
+std::set<CoveredPixel> Stored(AsynchronousCameraController& controller, const std::string& set)
+{
+    return coveredPixels(controller.ReadCorrectionSet(QString::fromStdString(set), nullptr), 128, 96);
+}
+
+// The masking table stores single pixels only: its own set, read and uploaded back unchanged, keeps the run
+// and the cluster it held as their pixels.
+TEST_F(CorrectionSetsTest, MaskingTableSetUploadedBackUnchangedKeepsEveryPixel)
+{
+    Open(FamilyProfile(CameraKind::DefectMaskingGigE, "MASK"));
+    ListedNames();
+    TreeModel model;
+    model.setupModelData(controller->ReadCorrectionSet("DefectMaskingTable", nullptr), 128, 96);
+    const std::set<CoveredPixel> before = coveredPixels(model.getDefectList());
+    ASSERT_EQ(5u + 3u + 4u, before.size()) << "five pixels, a run of three and a 2 x 2 cluster";
+
+    bool succeeded = false;
+    const DefectList readBack = Write("DefectMaskingTable", model, succeeded);
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(log->Of("ErrorSignal").isEmpty()) << log->Entries().join("\n").toStdString();
+    EXPECT_EQ(before, coveredPixels(readBack, 128, 96));
+    EXPECT_EQ(before, Stored(*controller, "DefectMaskingTable"));
+}
+
+// A Row listed from a file, uploaded to a pixel-only Quorral Pro whose files hold the given number of pixels.
+class RowFromAFileTest : public CorrectionSetsTest
+{
+protected:
+    DefectList Upload(std::uint64_t pixelCapacity, bool& succeeded)
+    {
+        LmrApi::Virtual::Profiles::QuorralProOptions options;
+        options.id = "QPROW";
+        options.sensorWidth = 128;
+        options.sensorHeight = 96;
+        // A file of no defects takes 156 bytes, each pixel 4 more.
+        options.fileCapacity = 156 + 4 * pixelCapacity;
+        Open(LmrApi::Virtual::Profiles::MakeQuorralProProfile(options));
+        const QString file = folder.filePath("row.xml");
+        EXPECT_TRUE(SaveAsXmlImpl(file, {DefectInfo(0, 40, 128, 1, DefectCodes::ROW, 0, 0)}));
+        QString problem;
+        EXPECT_TRUE(LoadFromXmlImpl(file, &model, 128, 96, {DefectCodes::SINGLE_PIXEL}, &problem))
+            << problem.toStdString();
+        before = Stored(*controller, "DPC_User_2");
+        log->Take();
+        return Write("DPC_User_2", model, succeeded);
+    }
+
+    QTemporaryDir folder;
+    TreeModel model;
+    std::set<CoveredPixel> before;
+};
+
+TEST_F(RowFromAFileTest, IsStoredAsItsPixelsWhenTheyFit)
+{
+    bool succeeded = false;
+    const DefectList readBack = Upload(200, succeeded);
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(log->Of("ErrorSignal").isEmpty()) << log->Entries().join("\n").toStdString();
+    EXPECT_EQ(coveredPixels(model.getDefectList()), coveredPixels(readBack, 128, 96));
+    EXPECT_EQ(128u, Stored(*controller, "DPC_User_2").size());
+}
+
+TEST_F(RowFromAFileTest, IsRefusedForMemoryWhenItsPixelsDoNotFitAndTheSetIsUnchanged)
+{
+    bool succeeded = true;
+    Upload(64, succeeded);
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(QStringList({"ErrorSignal(Not enough memory in the camera)"}), log->Of("ErrorSignal"));
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before, Stored(*controller, "DPC_User_2"));
+}
+
+// A band marked with the mouse is a kind Orbeno does not store: it goes to the camera as its 16 pixels.
+TEST_F(CorrectionSetsTest, ABandOnOrbenoIsStoredAsItsPixels)
+{
+    Open(FamilyProfile(CameraKind::Orbeno, "BAND"));
+    ListedNames();
+    TreeModel model;
+    model.addDefectItem(40, 60, 4, 4, DefectCodes::CLUSTER, 0);
+    bool succeeded = false;
+    Write("User", model, succeeded);
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(log->Of("ErrorSignal").isEmpty()) << log->Entries().join("\n").toStdString();
+    EXPECT_EQ(coveredPixels(model.getDefectList()), Stored(*controller, "User"));
+    EXPECT_EQ(16u, Stored(*controller, "User").size());
+}
+
+// Every family's set read into the list, saved to a file, cleared, loaded back and uploaded: the camera
+// holds the same pixels.
+TEST_P(FamilyCorrectionSetsTest, ListSavedToAFileClearedLoadedAndUploadedKeepsEveryPixel)
+{
+    const Family& family = GetParam();
+    ListedNames();
+    std::vector<int> codes;
+    controller->GetAvaiableDefects(codes);
+    TreeModel model;
+    model.setupModelData(controller->ReadCorrectionSet(QString::fromStdString(family.factorySet), nullptr), 128, 96);
+    const std::set<CoveredPixel> listed = coveredPixels(model.getDefectList());
+    ASSERT_FALSE(listed.empty());
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath("list.xml");
+    ASSERT_TRUE(SaveAsXmlImpl(file, model.getDefectList()));
+    model.clear();
+    QString problem;
+    ASSERT_TRUE(LoadFromXmlImpl(file, &model, 128, 96, codes, &problem)) << problem.toStdString();
+    EXPECT_EQ(listed, coveredPixels(model.getDefectList()));
+
+    bool succeeded = false;
+    Write(family.targetSet, model, succeeded);
+    EXPECT_TRUE(succeeded);
+    EXPECT_TRUE(log->Of("ErrorSignal").isEmpty()) << log->Entries().join("\n").toStdString();
+    EXPECT_EQ(listed, Stored(*controller, family.targetSet));
 }
 
 } // namespace

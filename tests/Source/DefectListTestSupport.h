@@ -8,7 +8,10 @@
 #include <QRect>
 #include <QVector>
 
+#include <algorithm>
 #include <ostream>
+#include <set>
+#include <utility>
 #include <tuple>
 
 struct OverlayRect
@@ -29,6 +32,35 @@ inline std::ostream& operator<<(std::ostream& out, const DefectInfo& d)
 {
     return out << "{" << d.x << "," << d.y << "," << d.width << "," << d.height << " type " << d.type << " color "
                << d.color << " index " << d.index << "}";
+}
+
+using CoveredPixel = std::pair<int, int>;
+
+// The sensor pixels the records cover, each once: lists are compared by what the camera would correct.
+inline std::set<CoveredPixel> coveredPixels(const QVector<DefectInfo>& list)
+{
+    std::set<CoveredPixel> pixels;
+    for (const DefectInfo& d : list)
+    {
+        const int width = d.type == DefectCodes::SINGLE_PIXEL ? 1 : std::max(d.width, 1);
+        const int height = d.type == DefectCodes::SINGLE_PIXEL ? 1 : std::max(d.height, 1);
+        for (int y = d.y; y < d.y + height; ++y)
+        {
+            for (int x = d.x; x < d.x + width; ++x)
+            {
+                pixels.insert({x, y});
+            }
+        }
+    }
+    return pixels;
+}
+
+// The same for sensor defects, read into a list as the window reads a set.
+inline std::set<CoveredPixel> coveredPixels(const QRV::DPC::SensorDefectList& defects, int sensorWidth, int sensorHeight)
+{
+    TreeModel model;
+    model.setupModelData(defects, sensorWidth, sensorHeight);
+    return coveredPixels(model.getDefectList());
 }
 
 // Behaves like the image view's overlay and the panel's counter, driven only by the model's signals.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -259,10 +260,11 @@ TEST_P(Eraser, ErasesOnlyTheFirstRowHit)
 {
     const EraseCase& c = GetParam();
     QVector<DefectInfo> expected = model.getDefectList();
-    ASSERT_EQ(expected.size(), 8);
+    // The camera cluster of row 0 leaves the list as its four pixels.
+    ASSERT_EQ(expected.size(), 11);
     if (c.removedRow >= 0)
     {
-        expected.remove(c.removedRow);
+        expected.remove(c.removedRow + 3);
     }
     model.removeDefectPixel(c.px, c.py);
     EXPECT_EQ(model.getDefectList(), expected);
@@ -302,7 +304,10 @@ TEST(TreeModel, SensorDefectsOfEveryKindBecomeCameraRows)
     EXPECT_EQ(model.getDefectList(),
               QVector<DefectInfo>({DefectInfo(3, 4, 1, 1, 0, 1, 0), DefectInfo(7, 0, 1, SENSOR_HEIGHT, 4, 1, 1),
                                    DefectInfo(8, 2, 1, 5, 1, 1, 2), DefectInfo(0, 9, SENSOR_WIDTH, 1, 5, 1, 3),
-                                   DefectInfo(1, 11, 6, 1, 2, 1, 4), DefectInfo()}));
+                                   DefectInfo(1, 11, 6, 1, 2, 1, 4), DefectInfo(20, 30, 1, 1, 0, 1, 6),
+                                   DefectInfo(20, 31, 1, 1, 0, 1, 6), DefectInfo(21, 30, 1, 1, 0, 1, 6),
+                                   DefectInfo(21, 31, 1, 1, 0, 1, 6)}))
+        << "a camera cluster leaves the list as the pixels it holds";
     EXPECT_EQ(spies.cleared.count(), 1);
     EXPECT_EQ(spies.ints(spies.count), std::vector<int>({1, 2, 3, 4, 5, 6, 6, 6, 6}));
     EXPECT_FALSE(model.hasUnsavedDefects());
@@ -353,6 +358,25 @@ TEST(TreeModel, PasteListsRecordsAsNewDefects)
               QVector<DefectInfo>({DefectInfo(4, 5, 1, 1, 0, 0, 0), DefectInfo(-1, -1, -1, -1, -1, 0, 1)}));
     EXPECT_EQ(model.data(model.index(1, 1), Qt::DisplayRole).toString(), "None");
     EXPECT_TRUE(model.hasUnsavedDefects());
+}
+
+// Copy takes the list, paste puts it back: a camera cluster comes back as its pixels, not as a "None" row.
+TEST(TreeModel, CopyAndPasteOfACameraClusterKeepsItsPixels)
+{
+    TreeModel model;
+    model.setupModelData({make<PixelDefect>(1u, 1u), make<ClusterDefect>(20u, 30u, 3u, 2u), make<RowDefect>(9u)},
+                         SENSOR_WIDTH, SENSOR_HEIGHT);
+    const QVector<DefectInfo> copied = model.getDefectList();
+    const std::set<CoveredPixel> listed = coveredPixels(copied);
+    ASSERT_EQ(listed.size(), 1u + 6u + SENSOR_WIDTH);
+
+    model.setupModelData(copied, SENSOR_WIDTH, SENSOR_HEIGHT);
+    EXPECT_EQ(coveredPixels(model.getDefectList()), listed);
+    EXPECT_EQ(model.rowCount(), 8);
+    for (int row = 0; row < model.rowCount(); ++row)
+    {
+        EXPECT_NE(model.data(model.index(row, 1), Qt::DisplayRole).toString(), "None") << row;
+    }
 }
 
 TEST(TreeModel, ClearAlwaysResetsAndKeepsEditingSwitch)
@@ -486,18 +510,30 @@ TEST(TreeModel, DefectListOfCameraAndNewRows)
 // The list as the rows show it: x, y, width and height from each top-level row's child rows.
 std::vector<std::vector<int>> shownRects(const TreeModel& model)
 {
+    const auto attributes = [&](const QModelIndex& row) {
+        std::vector<int> rect;
+        for (int child = 0; child < model.rowCount(row); ++child)
+        {
+            rect.push_back(model.data(model.index(child, 2, row), Qt::DisplayRole).toInt());
+        }
+        return rect;
+    };
     std::vector<std::vector<int>> rects;
     for (int row = 0; row < model.rowCount(); ++row)
     {
         const QModelIndex parent = model.index(row, 0);
-        std::vector<int> rect;
-        for (int child = 0; child < model.rowCount(parent); ++child)
+        // A cluster row shows no code text; its children are pixel rows, each with its own attributes.
+        if (model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty())
         {
-            rect.push_back(model.data(model.index(child, 2, parent), Qt::DisplayRole).toInt());
+            for (int pixel = 0; pixel < model.rowCount(parent); ++pixel)
+            {
+                rects.push_back(attributes(model.index(pixel, 0, parent)));
+            }
         }
-        // A cluster row shows no code text; its children are pixel rows, not attributes.
-        const bool cluster = model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty();
-        rects.push_back(cluster ? std::vector<int>{-1, -1, -1, -1} : rect);
+        else
+        {
+            rects.push_back(attributes(parent));
+        }
     }
     return rects;
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ const QByteArray ONE_PIXEL_FILE = "\n"
                                   "  </Data>\n"
                                   " </Pixel>\n"
                                   "</Camera>";
+
+QByteArray pixelFile(const QByteArray& lp, const QByteArray& type, const QByteArray& x, const QByteArray& y,
+                     const QByteArray& width, const QByteArray& height)
+{
+    return "<Camera><Pixel " + lp + "><Type " + type + "/><Data><Coordinates " + x + " " + y + "/><Width " + width
+        + "/><Height " + height + "/></Data></Pixel></Camera>";
+}
+
+QByteArray pixelAt(int x, int y, int width, int height, int type = 0)
+{
+    auto attribute = [](const char* name, int value) { return QByteArray(name) + "=\"" + QByteArray::number(value) + "\""; };
+    return pixelFile("LP:=\"1\"", attribute("Type:", type), attribute("x:", x), attribute("y:", y),
+                     attribute("width:", width), attribute("height:", height));
+}
 
 class XmlFile : public ::testing::Test
 {
@@ -66,10 +81,10 @@ TEST_F(XmlFile, OnePixelIsWrittenByteForByte)
     EXPECT_EQ(read(path()), ONE_PIXEL_FILE);
 }
 
-TEST_F(XmlFile, MixedListIsWrittenByteForByteWithoutColourOrClusterRow)
+TEST_F(XmlFile, MixedListIsWrittenByteForByteWithoutColour)
 {
-    const QVector<DefectInfo> list = {DefectInfo(10, 20, 1, 1, 0, 1, 0), DefectInfo(),
-                                      DefectInfo(1, 11, 6, 1, 2, 0, 4), DefectInfo(7, 0, 1, 48, 4, 1, 4)};
+    const QVector<DefectInfo> list = {DefectInfo(10, 20, 1, 1, 0, 1, 0), DefectInfo(1, 11, 6, 1, 2, 0, 4),
+                                      DefectInfo(7, 0, 1, 48, 4, 1, 4)};
     const QByteArray expected = "\n"
                                 "<Camera>\n"
                                 " <Pixel LP:=\"1\">\n"
@@ -104,7 +119,8 @@ TEST_F(XmlFile, MixedListIsWrittenByteForByteWithoutColourOrClusterRow)
 TEST_F(XmlFile, NothingToSaveLeavesNoFile)
 {
     EXPECT_FALSE(SaveAsXmlImpl(path(), {}));
-    EXPECT_FALSE(SaveAsXmlImpl(path("cluster.xml"), {DefectInfo()}));
+    EXPECT_FALSE(SaveAsXmlImpl(path("cluster.xml"), {DefectInfo(1, 1, 1, 1, 0, 0, 0), DefectInfo()}))
+        << "a record no camera loads back is not left out of the file: nothing is written";
     EXPECT_FALSE(QFileInfo::exists(path()));
     EXPECT_FALSE(QFileInfo::exists(path("cluster.xml")));
 }
@@ -126,15 +142,41 @@ TEST_F(XmlFile, EveryTypeComesBackAsAddedDefects)
     EXPECT_EQ(model.getDefectList(), expected);
 }
 
-TEST_F(XmlFile, ListSavedWithACameraClusterLoadsAgain)
+TEST_F(XmlFile, ACameraClusterIsSavedAsItsPixelsAndLoadsAgain)
 {
     model.setupModelData({QRV::DPC::SensorDefectPtr(new QRV::DPC::ClusterDefect(20, 30, 2, 2)),
                           QRV::DPC::SensorDefectPtr(new QRV::DPC::PixelDefect(2, 2))},
                          SENSOR_WIDTH, SENSOR_HEIGHT);
-    ASSERT_EQ(model.getDefectList().size(), 2);
+    const std::set<CoveredPixel> listed = coveredPixels(model.getDefectList());
+    ASSERT_EQ(listed.size(), 5u);
     ASSERT_TRUE(SaveAsXmlImpl(path(), model.getDefectList()));
-    EXPECT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES));
-    EXPECT_EQ(model.getDefectList(), QVector<DefectInfo>({DefectInfo(2, 2, 1, 1, 0, 0, 0)}));
+    model.clear();
+    ASSERT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {0}));
+    EXPECT_EQ(coveredPixels(model.getDefectList()), listed);
+    EXPECT_EQ(model.rowCount(), 5);
+}
+
+// The mouse marks runs and bands on every camera: a file of them loads on a camera that lists neither kind.
+TEST_F(XmlFile, AFileOfMarkedRunsAndBandsLoadsOnACameraOfPixelsRowsAndRuns)
+{
+    const QVector<DefectInfo> marked = {DefectInfo(10, 10, 4, 4, DefectCodes::CLUSTER, 0, 0),
+                                        DefectInfo(30, 5, 1, 3, DefectCodes::PIXEL_COLUMN, 0, 1),
+                                        DefectInfo(0, 40, SENSOR_WIDTH, 1, DefectCodes::ROW, 0, 2)};
+    ASSERT_TRUE(SaveAsXmlImpl(path(), marked));
+    QString problem;
+    ASSERT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {0, 5, 2}, &problem))
+        << problem.toStdString();
+    EXPECT_EQ(coveredPixels(model.getDefectList()), coveredPixels(marked));
+}
+
+TEST_F(XmlFile, AKindOfACameraWithoutSinglePixelsIsRefusedByName)
+{
+    model.addDefectItem(1, 1, 1, 1, 0, 1);
+    write(path(), pixelAt(2, 3, 1, 4, DefectCodes::PIXEL_COLUMN));
+    QString problem;
+    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {4, 5}, &problem));
+    EXPECT_EQ(problem, "Entry 1: Pixel Column is a kind this camera cannot hold");
+    EXPECT_EQ(model.rowCount(), 1);
 }
 
 TEST_F(XmlFile, LoadReplacesTheListAndDropsDuplicates)
@@ -170,25 +212,12 @@ struct Rejected
 {
     std::string name;
     QByteArray file;
+    QString reason; // what the loader says is wrong, and where
 };
 
 void PrintTo(const Rejected& c, std::ostream* out)
 {
     *out << c.name;
-}
-
-QByteArray pixelFile(const QByteArray& lp, const QByteArray& type, const QByteArray& x, const QByteArray& y,
-                     const QByteArray& width, const QByteArray& height)
-{
-    return "<Camera><Pixel " + lp + "><Type " + type + "/><Data><Coordinates " + x + " " + y + "/><Width " + width
-        + "/><Height " + height + "/></Data></Pixel></Camera>";
-}
-
-QByteArray pixelAt(int x, int y, int width, int height, int type = 0)
-{
-    auto attribute = [](const char* name, int value) { return QByteArray(name) + "=\"" + QByteArray::number(value) + "\""; };
-    return pixelFile("LP:=\"1\"", attribute("Type:", type), attribute("x:", x), attribute("y:", y),
-                     attribute("width:", width), attribute("height:", height));
 }
 
 class XmlRejection : public XmlFile, public ::testing::WithParamInterface<Rejected>
@@ -204,8 +233,10 @@ TEST_P(XmlRejection, RefusesTheFileAndKeepsTheList)
     QSignalSpy cleared(&model, &TreeModel::SendClearingList);
     QSignalSpy reset(&model, &TreeModel::modelReset);
 
-    // The camera of this table supports every code but Pixel Column.
-    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {0, 2, 3, 4, 5}));
+    // The camera of this table lists no Pixel Column, but it stores single pixels and so holds every kind.
+    QString problem;
+    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, {0, 2, 3, 4, 5}, &problem));
+    EXPECT_TRUE(problem.startsWith(GetParam().reason)) << problem.toStdString();
     EXPECT_EQ(model.getDefectList(), before);
     EXPECT_EQ(cleared.count() + reset.count(), 0);
 }
@@ -213,50 +244,72 @@ TEST_P(XmlRejection, RefusesTheFileAndKeepsTheList)
 INSTANTIATE_TEST_SUITE_P(
     XmlFile, XmlRejection,
     ::testing::Values(
-        Rejected{"EmptyFile", ""}, Rejected{"NotWellFormed", "<Camera><Pixel LP:=\"1\"></Camera>"},
-        Rejected{"NoPixel", "<Camera><Type Type:=\"0\"/></Camera>"},
+        Rejected{"EmptyFile", "", "It is not well-formed XML: "},
+        Rejected{"NotWellFormed", "<Camera><Pixel LP:=\"1\"></Camera>", "It is not well-formed XML: "},
+        Rejected{"NoPixel", "<Camera><Type Type:=\"0\"/></Camera>", "It holds no Pixel entry"},
         Rejected{"NoCoordinates",
                  "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Width width:=\"1\"/>"
-                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>",
+                 "Entry 1: the Coordinates element is missing"},
         Rejected{"NoWidth",
                  "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" y:=\"1\"/>"
-                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>",
+                 "Entry 1: the Width element is missing"},
         Rejected{"NoHeight",
                  "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" y:=\"1\"/>"
-                 "<Width width:=\"1\"/></Data></Pixel></Camera>"},
+                 "<Width width:=\"1\"/></Data></Pixel></Camera>",
+                 "Entry 1: the Height element is missing"},
         Rejected{"NoOwnTypeWhileAnotherPixelHasTwo",
                  "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Type Type:=\"0\"/><Data><Coordinates x:=\"1\" "
                  "y:=\"1\"/><Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel>"
                  "<Pixel LP:=\"2\"><Data><Coordinates x:=\"2\" y:=\"2\"/><Width width:=\"1\"/>"
-                 "<Height height:=\"1\"/></Data></Pixel></Camera>"},
-        Rejected{"NoLp", pixelFile("", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+                 "<Height height:=\"1\"/></Data></Pixel></Camera>",
+                 "Entry 2: the Type element is missing"},
+        Rejected{"NoLp", pixelFile("", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\""),
+                 "Entry 1: the attribute LP: is missing"},
         Rejected{"LpNotANumber",
-                 pixelFile("LP:=\"one\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+                 pixelFile("LP:=\"one\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\""),
+                 "Entry 1: LP: \"one\" is not a number"},
         Rejected{"TypeNotANumber",
-                 pixelFile("LP:=\"1\"", "Type:=\"Pixel\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
-        Rejected{"NoX", pixelFile("LP:=\"1\"", "Type:=\"0\"", "", "y:=\"1\"", "width:=\"1\"", "height:=\"1\"")},
+                 pixelFile("LP:=\"1\"", "Type:=\"Pixel\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\""),
+                 "Entry 1: Type: \"Pixel\" is not a number"},
+        Rejected{"NoX", pixelFile("LP:=\"1\"", "Type:=\"0\"", "", "y:=\"1\"", "width:=\"1\"", "height:=\"1\""),
+                 "Entry 1: the attribute x: is missing"},
         Rejected{"YNotAnInteger",
-                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1.5\"", "width:=\"1\"", "height:=\"1\"")},
+                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1.5\"", "width:=\"1\"", "height:=\"1\""),
+                 "Entry 1: y: \"1.5\" is not a number"},
         Rejected{"WidthNotANumber",
-                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"\"", "height:=\"1\"")},
-        Rejected{"NoHeightValue", pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", "")},
-        Rejected{"TypeBelowRange", pixelAt(1, 1, 1, 1, -1)}, Rejected{"TypeAboveRange", pixelAt(1, 1, 1, 1, 6)},
-        Rejected{"NegativeX", pixelAt(-1, 1, 1, 1)}, Rejected{"NegativeY", pixelAt(1, -1, 1, 1)},
-        Rejected{"XAtSensorWidth", pixelAt(SENSOR_WIDTH, 1, 1, 1)},
-        Rejected{"YAtSensorHeight", pixelAt(1, SENSOR_HEIGHT, 1, 1)},
-        Rejected{"ZeroWidth", pixelAt(1, 1, 0, 1)}, Rejected{"ZeroHeight", pixelAt(1, 1, 1, 0)},
-        Rejected{"WiderThanSensor", pixelAt(0, 1, SENSOR_WIDTH + 1, 1, 2)},
-        Rejected{"TallerThanSensor", pixelAt(1, 0, 1, SENSOR_HEIGHT + 1, 4)},
-        Rejected{"RowRunsOffTheSensor", pixelAt(60, 1, 5, 1, 2)},
-        Rejected{"ColumnRunsOffTheSensor", pixelAt(1, 40, 1, 9, 4)},
-        Rejected{"HugeSizeDoesNotWrap", pixelAt(10, 10, 2147483647, 1, 2)},
-        Rejected{"UnsupportedCode", pixelAt(1, 1, 1, 3, 1)},
-        Rejected{"ClusterRowRecord", pixelAt(-1, -1, -1, -1, -1)},
+                 pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"\"", "height:=\"1\""),
+                 "Entry 1: width: \"\" is not a number"},
+        Rejected{"NoHeightValue", pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"1\"", "y:=\"1\"", "width:=\"1\"", ""),
+                 "Entry 1: the attribute height: is missing"},
+        Rejected{"TypeBelowRange", pixelAt(1, 1, 1, 1, -1), "Entry 1: type -1 is no defect kind"},
+        Rejected{"TypeAboveRange", pixelAt(1, 1, 1, 1, 6), "Entry 1: type 6 is no defect kind"},
+        Rejected{"NegativeX", pixelAt(-1, 1, 1, 1),
+                 "Entry 1: the Single Pixel at x -1, y 1 (1 x 1) lies outside the sensor of 64 x 48"},
+        Rejected{"NegativeY", pixelAt(1, -1, 1, 1),
+                 "Entry 1: the Single Pixel at x 1, y -1 (1 x 1) lies outside the sensor of 64 x 48"},
+        Rejected{"XAtSensorWidth", pixelAt(SENSOR_WIDTH, 1, 1, 1),
+                 "Entry 1: the Single Pixel at x 64, y 1 (1 x 1) lies outside the sensor of 64 x 48"},
+        Rejected{"YAtSensorHeight", pixelAt(1, SENSOR_HEIGHT, 1, 1),
+                 "Entry 1: the Single Pixel at x 1, y 48 (1 x 1) lies outside the sensor of 64 x 48"},
+        Rejected{"ZeroWidth", pixelAt(1, 1, 0, 1), "Entry 1: the Single Pixel at x 1, y 1 (0 x 1) lies outside"},
+        Rejected{"ZeroHeight", pixelAt(1, 1, 1, 0), "Entry 1: the Single Pixel at x 1, y 1 (1 x 0) lies outside"},
+        Rejected{"WiderThanSensor", pixelAt(0, 1, SENSOR_WIDTH + 1, 1, 2),
+                 "Entry 1: the Pixel Row at x 0, y 1 (65 x 1) lies outside the sensor of 64 x 48"},
+        Rejected{"TallerThanSensor", pixelAt(1, 0, 1, SENSOR_HEIGHT + 1, 4),
+                 "Entry 1: the Column at x 1, y 0 (1 x 49) lies outside the sensor of 64 x 48"},
+        Rejected{"RowRunsOffTheSensor", pixelAt(60, 1, 5, 1, 2), "Entry 1: the Pixel Row at x 60, y 1 (5 x 1) lies"},
+        Rejected{"ColumnRunsOffTheSensor", pixelAt(1, 40, 1, 9, 4), "Entry 1: the Column at x 1, y 40 (1 x 9) lies"},
+        Rejected{"HugeSizeDoesNotWrap", pixelAt(10, 10, 2147483647, 1, 2),
+                 "Entry 1: the Pixel Row at x 10, y 10 (2147483647 x 1) lies outside"},
+        Rejected{"ClusterRowRecord", pixelAt(-1, -1, -1, -1, -1), "Entry 1: type -1 is no defect kind"},
         Rejected{"GoodEntryThenBadOne",
                  "<Camera><Pixel LP:=\"1\"><Type Type:=\"0\"/><Data><Coordinates x:=\"9\" y:=\"9\"/>"
                  "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel>"
                  "<Pixel LP:=\"2\"><Type Type:=\"0\"/><Data><Coordinates x:=\"99\" y:=\"9\"/>"
-                 "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel></Camera>"}),
+                 "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel></Camera>",
+                 "Entry 2: the Single Pixel at x 99, y 9 (1 x 1) lies outside the sensor of 64 x 48"}),
     [](const ::testing::TestParamInfo<Rejected>& info) { return info.param.name; });
 
 TEST_F(XmlFile, LargestEntryOnTheSensorLoads)

@@ -41,15 +41,45 @@ std::vector<Entry> Entries(const QVector<DefectInfo>& list)
     return entries;
 }
 
+// Every sensor pixel the list covers, each once, in row order.
+std::vector<QPoint> AllPixels(const QVector<DefectInfo>& list)
+{
+    std::vector<QPoint> pixels;
+    for (const DefectInfo& d : list)
+        for (int y = d.y; y < d.y + std::max(d.height, 1); ++y)
+            for (int x = d.x; x < d.x + std::max(d.width, 1); ++x)
+                pixels.emplace_back(x, y);
+    const auto before = [](const QPoint& a, const QPoint& b) {
+        return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x());
+    };
+    std::sort(pixels.begin(), pixels.end(), before);
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    return pixels;
+}
+
 class CorrectionSetWorkflowTest : public WindowRoadTest
 {
 protected:
-    std::vector<Entry> StoredInCamera(const std::string& set)
+    QVector<DefectInfo> StoredDefects(const std::string& set)
     {
         TreeModel scratch;
         scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
                                Access().ImageWidth(), Access().ImageHeight());
-        return Entries(scratch.getDefectList());
+        return scratch.getDefectList();
+    }
+
+    std::vector<Entry> StoredInCamera(const std::string& set) { return Entries(StoredDefects(set)); }
+
+    // Chooses the set again, as the operator does after an upload, and switches its correction on.
+    void SwitchCorrectionOn(const std::string& set)
+    {
+        ChooseSet(set);
+        CorrectionListWidget* group = GroupOf(set);
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->GetDpcEnableButton()->isEnabled());
+        QTest::mouseClick(group->GetDpcEnableButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+        ASSERT_TRUE(group->isDpcEnabled());
     }
 
     CorrectionSetData* Record(const std::string& set)
@@ -414,6 +444,65 @@ TEST_F(CorrectionSetWorkflowTest, RestoringASet)
         EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "Select a correction set");
     }
     EXPECT_FALSE(Access().Loader()->isVisible());
+}
+
+// A band marked with the mouse on Orbeno, which stores no clusters, goes to the camera as its pixels, and
+// with correction on the factory defect under it is dark in the live image.
+TEST_F(CorrectionSetWorkflowTest, ABandMarkedOnOrbenoIsStoredAndCorrectedPixelByPixel)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    QPoint factoryPixel(-1, -1);
+    for (const LmrApi::Virtual::SensorDefect& defect : FactoryDefects(camera.id))
+        if (defect.shape == LmrApi::Virtual::SensorDefectShape::Pixel)
+            factoryPixel = QPoint(int(defect.x), int(defect.y));
+    ASSERT_GE(factoryPixel.x(), 1);
+    const QPoint topLeft = factoryPixel - QPoint(1, 1);
+    QPointF corner(topLeft);
+    window->SetPressedPoint(corner, 4, 4, DefectCodes::CLUSTER);
+    ASSERT_EQ(List().size(), 1);
+    ASSERT_EQ(BrightCount(FreshFrame(), {factoryPixel}), 1);
+
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("confirmButton");
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
+        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    const QVector<DefectInfo> stored = StoredDefects(camera.targetSet);
+    EXPECT_EQ(stored.size(), 16);
+    EXPECT_EQ(AllPixels(stored), AllPixels({DefectInfo(topLeft.x(), topLeft.y(), 4, 4, DefectCodes::CLUSTER, 0, 0)}));
+
+    ASSERT_NO_FATAL_FAILURE(SwitchCorrectionOn(camera.targetSet));
+    EXPECT_EQ(BrightCount(FreshFrame(10), {factoryPixel}), 0) << "the factory pixel under the band is corrected";
+}
+
+// The masking table stores single pixels only: its set, read and uploaded back unchanged, still corrects
+// the run and the cluster it held.
+TEST_F(CorrectionSetWorkflowTest, MaskingTableSetUploadedBackUnchangedStillCorrectsEveryPixel)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    const std::vector<QPoint> pixels = AllPixels(List());
+    ASSERT_EQ(pixels.size(), 5u + 3u + 4u) << "five pixels, a run of three and a 2 x 2 cluster";
+    ASSERT_EQ(BrightCount(FreshFrame(), pixels), int(pixels.size())) << "correction is off";
+
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 1 && !Access().Loader()->isVisible(); }, 60000));
+    }
+    EXPECT_EQ(AllPixels(List()), pixels) << "the list shows what the camera read back";
+
+    ASSERT_NO_FATAL_FAILURE(SwitchCorrectionOn(camera.targetSet));
+    EXPECT_EQ(AllPixels(List()), pixels);
+    EXPECT_EQ(BrightCount(FreshFrame(10), pixels), 0) << "defects are still in the live image";
 }
 
 }

@@ -112,11 +112,12 @@ TEST_F(DefectListFileRoadTest, DamagedFileLeavesTheListAsItWas)
     bool streaming = true;
     ModalDialogHelper dialogs(20000);
     dialogs.pressKey(Qt::Key_Return, ChooseFile(path, nullptr, &streaming));
-    dialogs.clickButton("confirmButton");
+    dialogs.clickButton("confirmButton", [&](QWidget* message) { Grab("load refused", message); });
     QTest::mouseClick(Access().Ui().importButton, Qt::LeftButton);
     ASSERT_EQ(dialogs.handled(), 2);
     EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Error");
-    EXPECT_EQ(dialogs.shown(1).text("contentLabel"), "File is corrupted");
+    EXPECT_TRUE(dialogs.shown(1).text("contentLabel").startsWith("File is corrupted\nIt is not well-formed XML: "))
+        << dialogs.shown(1).text("contentLabel").toStdString();
     EXPECT_EQ(Entries(List()), Entries(before));
     EXPECT_TRUE(Access().Controller()->GetIfStreaming());
 }

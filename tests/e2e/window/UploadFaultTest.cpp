@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace WindowRoad;
@@ -139,6 +140,52 @@ TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
     EXPECT_EQ(ListEntries(List()), listed);
     EXPECT_EQ(record->getAllMetadata(), metadataBefore);
     EXPECT_EQ(record->IsEmpty(), emptyBefore);
+}
+
+// A list copied on a larger camera and pasted on the masking-table camera holds defects off its sensor: the
+// upload is refused with the text that names one, before anything is written, and says nothing of memory.
+TEST_F(UploadFaultTest, APastedDefectOffTheSensorIsRefusedByNameBeforeAnythingIsWritten)
+{
+    PickCamera(CameraNamed("QuorralPro").id);
+    ChooseSet("DPC_000");
+    const std::vector<Entry> copied = ListEntries(List());
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("copyPixelListButton"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.handled(), 1);
+    }
+
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    ASSERT_TRUE(std::any_of(copied.begin(), copied.end(), [&](const Entry& e) {
+        return std::get<0>(e) >= Access().ImageWidth() || std::get<1>(e) >= Access().ImageHeight();
+    }));
+    const std::vector<Entry> before = StoredInCamera(camera.targetSet);
+    QTest::mouseClick(PanelButton("pastePixelListButton"), Qt::LeftButton);
+    const std::vector<Entry> pasted = ListEntries(List());
+    ASSERT_EQ(pasted.size(), copied.size());
+
+    LmrApi::Virtual::ClearCallLog();
+    MessageRecorder messages([this](QWidget* message) { Grab("refused", message); });
+    {
+        ModalDialogHelper dialogs(20000);
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible() && !messages.Messages().empty(); }));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].title, "Camera info");
+    const QString text = messages.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith("The pixel defect at x ") && text.endsWith(" lies outside the sensor of 640 x 480 pixels."))
+        << text.toStdString();
+    const auto log = LmrApi::Virtual::GetCallLog();
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const LmrApi::Virtual::CallRecord& call) {
+        return call.cameraId == camera.id && call.operation == "WriteMemory";
+    })) << "nothing is written";
+    EXPECT_EQ(ListEntries(List()), pasted);
+    EXPECT_EQ(StoredInCamera(camera.targetSet), before);
 }
 
 }
