@@ -243,7 +243,9 @@ void AutomaticDetectorDialog::OnContinueDetection()
     loader->ui.contentLabel->setText(tr("Adding..."));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    emit AddingStarted(result.size());
     UpdateList(result);
+    emit AddingFinished();
 
     SetLoaderState(LoaderState::Added);
     loader->ui.headerLabel->setText(tr("Detection is done"));

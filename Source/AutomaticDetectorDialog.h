@@ -48,6 +48,9 @@ public:
 signals:
     void SendExposureGain(double exposure, double gain);
     void CloseDialog();
+    // Around taking a result into the list, which takes seconds for a large one.
+    void AddingStarted(int count);
+    void AddingFinished();
 
 public slots:
     void OnDetectionFinished();

@@ -1,5 +1,6 @@
 #include "CustomGraphicsView.h"
 
+#include "DefectOverlayItem.h"
 #include "SceneRectItem.h"
 
 #include <QAction>
@@ -55,7 +56,11 @@ CustomGraphicsView::~CustomGraphicsView()
 {
     delete saveAction;
     delete resetAction;
-    RemoveAllRects();
+    if (overlay)
+    {
+        overlay->Detach();
+        delete overlay;
+    }
     if (rubberBand)
     {
         rubberBand->Detach();
@@ -446,77 +451,69 @@ void CustomGraphicsView::changeEvent(QEvent* event)
     QGraphicsView::changeEvent(event);
 }
 
-void CustomGraphicsView::ShowItem(SceneRectItem* item)
+DefectOverlayItem* CustomGraphicsView::Overlay()
 {
-    if (currentScene && item->scene() != currentScene)
+    if (!overlay)
     {
-        currentScene->addItem(item);
+        newPen.setWidth(0);
+        cameraPen.setWidth(0);
+        overlay = new DefectOverlayItem(newPen, cameraPen, [this]() { overlay = nullptr; });
+    }
+    return overlay;
+}
+
+void CustomGraphicsView::ShowOverlay()
+{
+    if (currentScene && Overlay()->scene() != currentScene)
+    {
+        currentScene->addItem(overlay);
     }
 }
 
-void CustomGraphicsView::HideItem(SceneRectItem* item)
+void CustomGraphicsView::HideOverlay()
 {
-    if (item->scene())
+    if (overlay && overlay->scene())
     {
-        item->scene()->removeItem(item);
+        overlay->scene()->removeItem(overlay);
     }
+}
+
+bool CustomGraphicsView::HasMark(int index) const
+{
+    return overlay && index >= 0 && index < overlay->Count();
 }
 
 void CustomGraphicsView::AddNewRectToScene(const QRect& rect, int type)
 {
-    newPen.setWidth(0);
-    cameraPen.setWidth(0);
-    auto* item = new SceneRectItem(QRectF(rect.x(), rect.y(), rect.width(), rect.height()),
-                                   [this](SceneRectItem* gone) { overlayRects.removeOne(gone); });
-    if (type == 1)
-    {
-        item->setPen(cameraPen);
-    }
-    else if (type == 0)
-    {
-        item->setPen(newPen);
-    }
-    overlayRects.append(item);
+    Overlay()->Append(rect, type);
     if (!rectsHidden)
     {
-        ShowItem(item);
+        ShowOverlay();
     }
 }
 
 void CustomGraphicsView::DeleteSceneRect(int index)
 {
-    if (index < 0 || index >= overlayRects.size())
+    if (HasMark(index))
     {
-        return;
+        overlay->Remove(index);
     }
-    SceneRectItem* item = overlayRects.takeAt(index);
-    item->Detach();
-    delete item;
 }
 
 void CustomGraphicsView::RemoveAllRects()
 {
-    const QVector<SceneRectItem*> items = std::move(overlayRects);
-    overlayRects.clear();
-    for (SceneRectItem* item : items)
+    if (overlay)
     {
-        item->Detach();
-        delete item;
+        overlay->Clear();
     }
 }
 
 void CustomGraphicsView::MovePixelRects(QRect& rect, int, int index)
 {
-    if (index < 0 || index >= overlayRects.size())
+    // A moved mark shows as one added here.
+    if (HasMark(index))
     {
-        return;
-    }
-    SceneRectItem* item = overlayRects.at(index);
-    item->setPen(newPen);
-    item->setRect(rect.x(), rect.y(), rect.width(), rect.height());
-    if (currentScene)
-    {
-        currentScene->update();
+        overlay->Replace(index, rect, 0);
     }
 }
 
@@ -524,18 +521,12 @@ void CustomGraphicsView::ShowHideRects(int state)
 {
     if (state == Qt::Unchecked)
     {
-        for (SceneRectItem* item : overlayRects)
-        {
-            HideItem(item);
-        }
+        HideOverlay();
         rectsHidden = true;
     }
     else if (state == Qt::Checked)
     {
-        for (SceneRectItem* item : overlayRects)
-        {
-            ShowItem(item);
-        }
+        ShowOverlay();
         rectsHidden = false;
     }
 }

@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QVector>
 
 class QAction;
 class QGraphicsScene;
+class DefectOverlayItem;
 class SceneRectItem;
 
 // The image view's mouse tool: 0 grab (pan), 1 rectangle add, 2 erase.
@@ -24,7 +24,7 @@ constexpr CursorMode ERASE = 2;
 } // namespace CursorModes
 
 // The main image view: zoom and pan, pixel tool tips, marking and erasing defects with the mouse, and one
-// overlay rectangle per listed defect, kept in the order of the defect list's signals.
+// overlay rectangle per listed defect (all in one item), kept in the order of the defect list's signals.
 class CustomGraphicsView : public QGraphicsView
 {
     Q_OBJECT
@@ -84,8 +84,10 @@ private:
     void ClassifyBand(const QPointF& releaseScenePos);
     SceneRectItem* Band();
     void RemoveBandFromScene();
-    void ShowItem(SceneRectItem* item);
-    void HideItem(SceneRectItem* item);
+    DefectOverlayItem* Overlay();
+    void ShowOverlay();
+    void HideOverlay();
+    bool HasMark(int index) const;
 
     double zoomStep = 1.25;
     double totalScale = 1.0;
@@ -109,7 +111,8 @@ private:
     QAction* resetAction = nullptr;
     // Created on demand: the scene deletes it when it is cleared during a drag.
     SceneRectItem* rubberBand = nullptr;
-    QVector<SceneRectItem*> overlayRects;
+    // Created on demand: the scene deletes it (and its marks) when it is cleared.
+    DefectOverlayItem* overlay = nullptr;
 };
 
 #endif

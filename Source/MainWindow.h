@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
 class AsynchronousCameraController;
 class AutomaticDetectorDialog;
 class CorrectionSetData;
@@ -99,6 +100,8 @@ public slots:
     void PassAutoDetectorSettingsSlot(double exposure, double gain);
     void CheckIfExposureWasSet();
     void CloseAutomaticDetectionDialog();
+    void OnDetectionAddingStarted(int count);
+    void OnDetectionAddingFinished();
 
     // Defect-list editing.
     void ShowDialog();
@@ -271,6 +274,10 @@ private:
     // The controller's count of finished acquisition calls before the start was asked for.
     unsigned acquisitionCallsBeforeStart = 0;
     bool cameraStartBusy = false;
+    // The progress dialog was shown for taking a large detection result into the list.
+    bool addingProgressShown = false;
+    // Found once: the list's count changes with every defect added.
+    QPushButton* clearListButton = nullptr;
     // The controller reported why the current start failed; otherwise the window says it did not start.
     bool cameraStartReported = false;
 

@@ -7,6 +7,7 @@
 #include "LoaderDialog.h"
 #include "MessageDialog.h"
 #include "RightPanel.h"
+#include "DefectOverlayItem.h"
 #include "SceneRectItem.h"
 #include "TreeModel.h"
 
@@ -235,7 +236,8 @@ void MainWindow::SetImageFromCamera()
         scene->removeItem(pixmapItem);
         for (QGraphicsItem* item : scene->items())
         {
-            if (!item->parentItem() && !dynamic_cast<SceneRectItem*>(item))
+            const bool viewMark = dynamic_cast<SceneRectItem*>(item) || dynamic_cast<DefectOverlayItem*>(item);
+            if (!item->parentItem() && !viewMark)
                 delete item;
         }
         scene->setSceneRect(0, 0, front.width(), front.height());

@@ -146,8 +146,9 @@ void MainWindow::DeleteAllPixelsSlot()
 
 void MainWindow::UpdateClearListButton()
 {
-    FormWidget<QPushButton>(rightPanel, "clearListButton")
-        ->setEnabled(dpcSupported && pixelEditingEnabled && !treeModel->isEmpty());
+    if (!clearListButton)
+        clearListButton = FormWidget<QPushButton>(rightPanel, "clearListButton");
+    clearListButton->setEnabled(dpcSupported && pixelEditingEnabled && !treeModel->isEmpty());
 }
 
 void MainWindow::OnCopyPixelListButtonClicked()

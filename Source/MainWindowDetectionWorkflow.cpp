@@ -38,7 +38,27 @@ int DetectionFormatIndex(CameraOptionPanel* panel, const QString& current)
     return index >= 0 ? index : -2;
 }
 
+// A result this large takes about a second or more to list: the window shows its progress dialog meanwhile.
+const int LARGE_DETECTION_RESULT = 100000;
+
 } // namespace
+
+void MainWindow::OnDetectionAddingStarted(int count)
+{
+    if (count < LARGE_DETECTION_RESULT)
+        return;
+    loaderDialog->PushBackToList(AutomaticDetectorDialog::tr("Adding..."));
+    ApplicationLoaderShow();
+    addingProgressShown = true;
+}
+
+void MainWindow::OnDetectionAddingFinished()
+{
+    if (!addingProgressShown)
+        return;
+    addingProgressShown = false;
+    CloseProgress();
+}
 
 void MainWindow::CloseProgress()
 {
@@ -83,6 +103,8 @@ void MainWindow::OnAutomaticDetectionButtonClick()
     connect(detectionDialog, SIGNAL(SendExposureGain(double, double)), this,
             SLOT(PassAutoDetectorSettingsSlot(double, double)));
     connect(detectionDialog, SIGNAL(CloseDialog()), this, SLOT(CloseAutomaticDetectionDialog()));
+    connect(detectionDialog, &AutomaticDetectorDialog::AddingStarted, this, &MainWindow::OnDetectionAddingStarted);
+    connect(detectionDialog, &AutomaticDetectorDialog::AddingFinished, this, &MainWindow::OnDetectionAddingFinished);
     // Escape and the window manager hide the dialog without its CloseDialog.
     connect(detectionDialog, &QDialog::rejected, this, [this] {
         SetEnabled({ui.cameraListButton, ui.cameraOptionsButton, ui.importButton}, true);

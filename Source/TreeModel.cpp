@@ -11,6 +11,8 @@
 
 #include <boost/pointer_cast.hpp>
 
+#include <algorithm>
+
 #include <QColor>
 #include <QPixmap>
 
@@ -243,7 +245,7 @@ void TreeModel::EnableEditDeleteButtons(bool enabled)
 bool TreeModel::isOccupied(int x, int y) const
 {
     const auto column = occupiedPositions.constFind(x);
-    return column != occupiedPositions.constEnd() && column->contains(y);
+    return column != occupiedPositions.constEnd() && std::binary_search(column->cbegin(), column->cend(), y);
 }
 
 void TreeModel::releasePosition(int x, int y)
@@ -251,7 +253,8 @@ void TreeModel::releasePosition(int x, int y)
     const auto column = occupiedPositions.find(x);
     if (column != occupiedPositions.end())
     {
-        column->removeAll(y);
+        const auto found = std::equal_range(column->begin(), column->end(), y);
+        column->erase(found.first, found.second);
     }
 }
 
@@ -329,7 +332,9 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
         return false;
     }
     const QString text = sharedCodeText(info.type);
-    occupiedPositions[info.x].append(info.y);
+    // Kept sorted: a million defects leave a few hundred per column to search at every add.
+    QVector<int>& column = occupiedPositions[info.x];
+    column.insert(std::upper_bound(column.begin(), column.end(), info.y), info.y);
 
     DefectInfo record = info;
     record.index = rootItem->childCount();

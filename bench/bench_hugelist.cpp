@@ -1,7 +1,8 @@
 // A detection result of a million defects taken into the real main window's list, offscreen: the time and
 // memory of Continue (the list cleared, then every defect added, as the detection dialog does), the cost of
 // one live frame before and after (the frame into the view's item, the overview with its marks, the view
-// painted), and the time to close the window. TARVELLO_BENCH_DEFECTS changes the number of defects.
+// painted; the first frame after on its own), and the time to close the window. TARVELLO_BENCH_DEFECTS
+// changes the number of defects.
 
 #include "Source/CustomGraphicsView.h"
 #include "Source/OverviewPanel.h"
@@ -137,6 +138,8 @@ void BM_ContinueWithAMillionDefects(benchmark::State& state)
         const double memoryAfter = ResidentMegabytes();
 
         state.PauseTiming();
+        // The first paint after Continue draws the marks' picture once; the frames after it show the live cost.
+        const double firstFrameAfter = FrameMilliseconds(access, frame, 1);
         const double frameAfter = FrameMilliseconds(access, frame, 10);
         const double overviewAfter = OverviewMilliseconds(access, 10);
         clock.restart();
@@ -150,6 +153,7 @@ void BM_ContinueWithAMillionDefects(benchmark::State& state)
         state.counters["adds_s"] = addSeconds;
         state.counters["continue_MB"] = memoryAfter - memoryBefore;
         state.counters["frame_before_ms"] = frameBefore;
+        state.counters["first_frame_after_ms"] = firstFrameAfter;
         state.counters["frame_after_ms"] = frameAfter;
         state.counters["overview_before_ms"] = overviewBefore;
         state.counters["overview_after_ms"] = overviewAfter;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -168,6 +169,12 @@ TEST_F(DetectionDialog, WorkedExampleReplacesTheListOnContinue)
     dialog->SetExposureRange(10.0, 1000000.0, 5000.0, 1000);
     dialog->SetGainRange(0.0, 24.0, 3.5);
     QSignalSpy exposureGain(dialog.get(), &AutomaticDetectorDialog::SendExposureGain);
+    // The window shows its progress around the listing: the count goes out before the list changes.
+    std::vector<std::pair<int, size_t>> adding;
+    QObject::connect(dialog.get(), &AutomaticDetectorDialog::AddingStarted,
+                     [&](int count) { adding.emplace_back(count, Entries(model).size()); });
+    QObject::connect(dialog.get(), &AutomaticDetectorDialog::AddingFinished,
+                     [&]() { adding.emplace_back(-1, Entries(model).size()); });
 
     starter->ui.startButton->click();
     ASSERT_EQ(exposureGain.size(), 1);
@@ -188,6 +195,8 @@ TEST_F(DetectionDialog, WorkedExampleReplacesTheListOnContinue)
     loader->ui.continueButton->click();
     const std::vector<Entry> expected = {{5, 0, 1, 4, 4, 0}, {1, 1, 3, 1, 2, 0}, {2, 3, 1, 1, 0, 0}};
     EXPECT_EQ(Entries(model), expected);
+    const std::vector<std::pair<int, size_t>> around = {{3, 1u}, {-1, 3u}};
+    EXPECT_EQ(adding, around);
     EXPECT_EQ(PageState(), ADDED);
     EXPECT_EQ(Header(), "Detection is done");
     EXPECT_EQ(Content(), "Defective pixels and the \"Upload to camera\" button are available in the pixel list.");

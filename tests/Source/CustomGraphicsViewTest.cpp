@@ -1,5 +1,6 @@
 #include "Source/CustomGraphicsView.h"
 #include "Source/TreeModel.h"
+#include "ShownMarks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,10 @@ protected:
         release(QPointF(to) + offset);
     }
 
-    std::vector<QGraphicsRectItem*> overlayItems() const
+    std::vector<ShownMark> marks() const { return ShownMarks(scene); }
+
+    // The rectangle items besides the image's own: only the band.
+    std::vector<QGraphicsRectItem*> bandItems() const
     {
         std::vector<QGraphicsRectItem*> rects;
         for (QGraphicsItem* item : scene.items(Qt::AscendingOrder))
@@ -157,7 +161,7 @@ TEST_F(ImageView, BandFollowsTheMouseAndIsInTheSceneOnlyWhileDragging)
     view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
     press({10.5, 20.5});
     move({13.5, 22.5});
-    const std::vector<QGraphicsRectItem*> band = overlayItems();
+    const std::vector<QGraphicsRectItem*> band = bandItems();
     ASSERT_EQ(band.size(), 1u);
     EXPECT_EQ(band[0]->rect(), QRectF(10, 20, 3, 2));
     EXPECT_EQ(band[0]->pen().color(), QColor(57, 130, 223));
@@ -280,44 +284,44 @@ TEST_F(ImageView, OverlayRectanglesFollowAddDeleteMoveShowHideAndClear)
     view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
     view.AddNewRectToScene(QRect(2, 2, 3, 3), 1);
     view.AddNewRectToScene(QRect(4, 0, 1, 30), 7);
-    std::vector<QGraphicsRectItem*> rects = overlayItems();
+    std::vector<ShownMark> rects = marks();
     ASSERT_EQ(rects.size(), 3u);
-    EXPECT_EQ(rects[0]->pen().color(), blue);
-    EXPECT_EQ(rects[1]->pen().color(), green);
-    EXPECT_EQ(rects[2]->pen(), QGraphicsRectItem().pen()) << "other types keep the default pen";
-    EXPECT_EQ(rects[1]->rect(), QRectF(2, 2, 3, 3));
-    EXPECT_EQ(rects[0]->pen().widthF(), 0.0);
+    EXPECT_EQ(rects[0].pen.color(), blue);
+    EXPECT_EQ(rects[1].pen.color(), green);
+    EXPECT_EQ(rects[2].pen, QPen()) << "other types keep the default pen";
+    EXPECT_EQ(rects[1].rect, QRectF(2, 2, 3, 3));
+    EXPECT_EQ(rects[0].pen.widthF(), 0.0);
 
     view.DeleteSceneRect(-1);
     view.DeleteSceneRect(3);
-    EXPECT_EQ(overlayItems().size(), 3u);
+    EXPECT_EQ(marks().size(), 3u);
     view.DeleteSceneRect(1);
-    rects = overlayItems();
+    rects = marks();
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0]->rect(), QRectF(1, 1, 1, 1));
-    EXPECT_EQ(rects[1]->rect(), QRectF(4, 0, 1, 30));
+    EXPECT_EQ(rects[0].rect, QRectF(1, 1, 1, 1));
+    EXPECT_EQ(rects[1].rect, QRectF(4, 0, 1, 30));
 
     QRect moved(7, 8, 2, 1);
     view.MovePixelRects(moved, 1, 1);
     view.MovePixelRects(moved, 1, 2);
-    rects = overlayItems();
-    EXPECT_EQ(rects[1]->rect(), QRectF(7, 8, 2, 1));
-    EXPECT_EQ(rects[1]->pen().color(), blue) << "a moved rectangle shows as added here";
+    rects = marks();
+    EXPECT_EQ(rects[1].rect, QRectF(7, 8, 2, 1));
+    EXPECT_EQ(rects[1].pen.color(), blue) << "a moved rectangle shows as added here";
 
     view.ShowHideRects(Qt::Unchecked);
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
     view.AddNewRectToScene(QRect(9, 9, 1, 1), 0);
-    EXPECT_TRUE(overlayItems().empty()) << "added while hidden stays out";
+    EXPECT_TRUE(marks().empty()) << "added while hidden stays out";
     view.ShowHideRects(Qt::PartiallyChecked);
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
     view.ShowHideRects(Qt::Checked);
     view.ShowHideRects(Qt::Checked);
-    EXPECT_EQ(overlayItems().size(), 3u);
+    EXPECT_EQ(marks().size(), 3u);
     view.DeleteSceneRect(2);
-    EXPECT_EQ(overlayItems().size(), 2u);
+    EXPECT_EQ(marks().size(), 2u);
 
     view.RemoveAllRects();
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
     view.DeleteSceneRect(0);
 }
 
@@ -337,30 +341,30 @@ TEST_F(ImageView, OverlayFollowsTheDefectListWiredAsInTheMainWindow)
     view.ChangeCurrentCursor(CursorModes::RECTANGLE_ADD);
     drag({3, 4}, {3, 4});
     drag({10, 20}, {13, 23});
-    std::vector<QGraphicsRectItem*> rects = overlayItems();
+    std::vector<ShownMark> rects = marks();
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0]->rect(), QRectF(3, 4, 1, 1));
-    EXPECT_EQ(rects[1]->rect(), QRectF(10, 20, 3, 3));
+    EXPECT_EQ(rects[0].rect, QRectF(3, 4, 1, 1));
+    EXPECT_EQ(rects[1].rect, QRectF(10, 20, 3, 3));
 
     view.ChangeCurrentCursor(CursorModes::ERASE);
     press({3.5, 4.5});
     release({3.5, 4.5});
-    rects = overlayItems();
+    rects = marks();
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0]->rect(), QRectF(10, 20, 3, 3));
+    EXPECT_EQ(rects[0].rect, QRectF(10, 20, 3, 3));
     EXPECT_EQ(model.rowCount(), 1);
 
     model.clear();
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
 }
 
 TEST_F(ImageView, HiddenWithAnEmptyListKeepsTheNextRectangleOut)
 {
     view.ShowHideRects(Qt::Unchecked);
     view.AddNewRectToScene(QRect(3, 3, 1, 1), 0);
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
     view.ShowHideRects(Qt::Checked);
-    EXPECT_EQ(overlayItems().size(), 1u);
+    EXPECT_EQ(marks().size(), 1u);
 }
 
 TEST_F(ImageView, ClearingTheSceneDeletesItemsOnceAndLeavesTheViewUsable)
@@ -383,13 +387,85 @@ TEST_F(ImageView, ClearingTheSceneDeletesItemsOnceAndLeavesTheViewUsable)
     view.MovePixelRects(rect, 0, 0);
     view.ShowHideRects(Qt::Unchecked);
     view.ShowHideRects(Qt::Checked);
-    EXPECT_TRUE(overlayItems().empty());
+    EXPECT_TRUE(marks().empty());
 
     view.AddNewRectToScene(QRect(6, 6, 1, 1), 0);
-    EXPECT_EQ(overlayItems().size(), 1u);
+    EXPECT_EQ(marks().size(), 1u);
     marked.clear();
     drag({2, 2}, {2, 2});
     EXPECT_EQ(marked.size(), 1u);
+}
+
+// Whether the view's picture has the colour within a pixel of a point of the viewport.
+bool ColourNear(const QImage& image, QPoint at, const QColor& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && image.pixelColor(p) == colour)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(ImageView, EachMarkIsPaintedAtItsPlaceInItsColourAndFollowsChangesAndZoom)
+{
+    const QColor blue(57, 130, 223);
+    const QColor green(37, 171, 37);
+    const auto picture = [this]() { return view.viewport()->grab().toImage(); };
+    view.AddNewRectToScene(QRect(2, 3, 1, 1), 0);
+    view.AddNewRectToScene(QRect(10, 5, 3, 2), 1);
+
+    // Ten view pixels per image pixel: the marks' left edges at x 20 and 100.
+    QImage image = picture();
+    EXPECT_TRUE(ColourNear(image, {20, 35}, blue));
+    EXPECT_TRUE(ColourNear(image, {100, 60}, green));
+    EXPECT_FALSE(ColourNear(image, {25, 35}, blue)) << "outlines only";
+    EXPECT_FALSE(ColourNear(image, {60, 60}, green));
+
+    view.DeleteSceneRect(0);
+    image = picture();
+    EXPECT_FALSE(ColourNear(image, {20, 35}, blue)) << "a deleted mark leaves the picture";
+    EXPECT_TRUE(ColourNear(image, {100, 60}, green));
+    QRect moved(25, 15, 1, 1);
+    view.MovePixelRects(moved, 1, 0);
+    image = picture();
+    EXPECT_FALSE(ColourNear(image, {100, 60}, green)) << "a moved mark leaves its old place";
+    EXPECT_TRUE(ColourNear(image, {250, 155}, blue));
+
+    view.ShowHideRects(Qt::Unchecked);
+    EXPECT_FALSE(ColourNear(picture(), {250, 155}, blue));
+    view.ShowHideRects(Qt::Checked);
+
+    // Zoomed out, a mark smaller than a pixel still shows in the pixel it lies in.
+    const struct
+    {
+        double scale;
+        QPoint at;
+    } zooms[] = {{1.0, {25, 15}}, {0.5, {12, 7}}, {0.1, {2, 1}}, {PIXEL, {250, 155}}};
+    for (const auto& zoom : zooms)
+    {
+        SCOPED_TRACE(zoom.scale);
+        view.setTransform(QTransform::fromScale(zoom.scale, zoom.scale));
+        view.horizontalScrollBar()->setValue(0);
+        view.verticalScrollBar()->setValue(0);
+        image = picture();
+        EXPECT_TRUE(ColourNear(image, zoom.at, blue));
+        EXPECT_FALSE(ColourNear(image, zoom.at + QPoint(5, 0), blue));
+    }
+
+    view.horizontalScrollBar()->setValue(50);
+    image = picture();
+    EXPECT_TRUE(ColourNear(image, {200, 155}, blue)) << "scrolled along";
+    EXPECT_FALSE(ColourNear(image, {250, 155}, blue));
+
+    view.RemoveAllRects();
+    EXPECT_FALSE(ColourNear(picture(), {200, 155}, blue));
 }
 
 TEST(ImageViewLifetime, ViewAndSceneMayEndInEitherOrder)

@@ -1,4 +1,5 @@
 #include "MainWindowLiveTestSupport.h"
+#include "ShownMarks.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
@@ -389,16 +390,19 @@ TEST_F(MainWindowCameraTest, TheFirstFrameKeepsTheDefectMarksOfTheView)
     access->treeModel()->addDefectItem(5, 6, 1, 1, 0, 0);
     access->treeModel()->addDefectItem(9, 2, 1, 1, 0, 0);
     const int itemsBefore = access->scene()->items().size();
-    ASSERT_EQ(itemsBefore, 3);
+    ASSERT_EQ(ShownMarks(*access->scene()).size(), 2u);
 
     LmrApi::Virtual::InjectIncompleteFrames("DEV_A", 0);
     ASSERT_TRUE(WaitForFirstFrame());
     EXPECT_EQ(access->scene()->items().size(), itemsBefore);
+    EXPECT_EQ(ShownMarks(*access->scene()).size(), 2u);
     // The marks still follow the list (under ASan a deleted mark would be a use after free here).
     access->treeModel()->removeDefectPixel(5, 6);
-    EXPECT_EQ(access->scene()->items().size(), itemsBefore - 1);
+    const std::vector<ShownMark> marks = ShownMarks(*access->scene());
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].rect, QRectF(9, 2, 1, 1));
     access->treeModel()->clear();
-    EXPECT_EQ(access->scene()->items().size(), 1);
+    EXPECT_TRUE(ShownMarks(*access->scene()).empty());
 }
 
 TEST_F(MainWindowCameraTest, AReversedImageIsSwitchedBackWithANote)

@@ -1,7 +1,9 @@
 #include "MainWindowLiveTestSupport.h"
+#include "ShownMarks.h"
 
 #include "tests/support/ModalDialogHelper.h"
 
+#include "Source/AutomaticDetectorDialog.h"
 #include "Source/BottomPanel.h"
 #include "Source/CustomGraphicsView.h"
 #include "Source/DefectInfo.h"
@@ -128,11 +130,37 @@ TEST_F(MainWindowViewTest, TheMarkSwitchHidesAndShowsTheDefectMarks)
     StartCamera();
     access->treeModel()->addDefectItem(4, 4, 1, 1, 0, 0);
     access->treeModel()->addDefectItem(8, 9, 1, 1, 0, 0);
-    ASSERT_EQ(access->scene()->items().size(), 3);
+    ASSERT_EQ(ShownMarks(*access->scene()).size(), 2u);
     access->bottomPanel()->ui.overlayButton->setChecked(true);
-    EXPECT_EQ(access->scene()->items().size(), 1);
+    EXPECT_TRUE(ShownMarks(*access->scene()).empty());
     access->bottomPanel()->ui.overlayButton->setChecked(false);
-    EXPECT_EQ(access->scene()->items().size(), 3);
+    const std::vector<ShownMark> marks = ShownMarks(*access->scene());
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[1].rect, QRectF(8, 9, 1, 1));
+}
+
+TEST_F(MainWindowViewTest, TakingALargeDetectionResultIntoTheListShowsTheProgressDialog)
+{
+    StartCamera();
+    access->rightPanel()->findChild<QAbstractButton*>("automaticDetectionButton")->click();
+    auto* dialog = window->findChild<AutomaticDetectorDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(access->loaderDialog()->isVisible());
+
+    emit dialog->AddingStarted(20);
+    EXPECT_FALSE(access->loaderDialog()->isVisible()) << "a small result is listed at once";
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+
+    emit dialog->AddingStarted(1000000);
+    EXPECT_TRUE(access->loaderDialog()->isVisible());
+    EXPECT_FALSE(access->ui().graphicsView->isEnabled());
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+    EXPECT_TRUE(access->ui().graphicsView->isEnabled());
+    EXPECT_FALSE(access->ui().cameraListButton->isEnabled()) << "the detection still holds the camera";
+    emit dialog->AddingFinished();
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
 }
 
 TEST_F(MainWindowViewTest, TheToolKeysChooseOneToolAtATime)
