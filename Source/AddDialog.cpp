@@ -65,6 +65,10 @@ void AddDialog::OnButtonAddClick()
         close();
         return;
     }
+    // The button can be reached while the fields are being changed; what they hold now decides.
+    if (!DefectScope::CheckForm(ui, sensorWidth, sensorHeight)) {
+        return;
+    }
     const int code = offeredCodes.at(static_cast<std::size_t>(selectedIndex));
     const int x = ui.lineEditX->text().toInt();
     const int y = ui.lineEditY->text().toInt();

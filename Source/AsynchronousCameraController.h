@@ -116,6 +116,10 @@ public:
     void GetEntryCamerasSetup(std::vector<int>& codes, bool& dpcSupported, QPoint& maximumSize);
     std::pair<double, double> GetExposureRange();
     std::pair<double, double> GetGainRange();
+    // The camera's ranges of the values an upload stores with a set; false when the camera cannot tell.
+    bool GetGainLimits(double& minimum, double& maximum);
+    bool GetExposureLimits(double& minimum, double& maximum);
+    bool GetTemperatureSetpointLimits(double& minimum, double& maximum);
     double GetCurrentExposure();
     double GetCurrentGain();
     double GetCurrentTemperatureSetpointValue();

@@ -62,12 +62,35 @@ std::pair<double, double> AsynchronousCameraController::GetExposureRange()
 
 std::pair<double, double> AsynchronousCameraController::GetGainRange()
 {
-    const LmrApi::FeaturePtr feature = Find(SelectedCamera(), "Gain");
     double minimum = 0.0;
     double maximum = 0.0;
-    if (!feature || feature->GetRange(minimum, maximum) != LmrErrorSuccess)
+    if (!GetGainLimits(minimum, maximum))
         return {0.0, 0.0};
     return {minimum, maximum};
+}
+
+bool AsynchronousCameraController::GetGainLimits(double& minimum, double& maximum)
+{
+    const LmrApi::FeaturePtr feature = Find(SelectedCamera(), "Gain");
+    return feature && feature->GetRange(minimum, maximum) == LmrErrorSuccess;
+}
+
+bool AsynchronousCameraController::GetExposureLimits(double& minimum, double& maximum)
+{
+    const LmrApi::FeaturePtr feature = Exposure(SelectedCamera());
+    return feature && feature->GetRange(minimum, maximum) == LmrErrorSuccess;
+}
+
+bool AsynchronousCameraController::GetTemperatureSetpointLimits(double& minimum, double& maximum)
+{
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    if (!temperatureControlAvailable ||
+        !ReadIntegerRange(Find(SelectedCamera(), "SensorTemperatureSetpointValue"), low, high))
+        return false;
+    minimum = double(low);
+    maximum = double(high);
+    return true;
 }
 
 double AsynchronousCameraController::GetCurrentExposure()

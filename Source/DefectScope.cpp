@@ -1,8 +1,21 @@
 #include "DefectScope.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+
+namespace {
+
+// An empty field, or one that holds no whole number, names no position: it must not be read as 0.
+bool ReadField(const QLineEdit* edit, int& value)
+{
+    bool ok = false;
+    value = edit->text().toInt(&ok);
+    return ok;
+}
+
+} // namespace
 
 bool DefectScope::IsInScope(int x, int y, int width, int height, int sensorWidth, int sensorHeight)
 {
@@ -13,8 +26,18 @@ bool DefectScope::IsInScope(int x, int y, int width, int height, int sensorWidth
         && width > 0 && height > 0;
 }
 
-void DefectScope::ShowScope(bool inScope, QLabel* message, QPushButton* confirm)
+bool DefectScope::Check(const Fields& fields, int sensorWidth, int sensorHeight, QLabel* message, QPushButton* confirm)
 {
-    message->setText(inScope ? QString() : QStringLiteral("Entered values are out of scope!"));
+    int x = 0, y = 0, width = 0, height = 0;
+    const bool filled = ReadField(fields.x, x) && ReadField(fields.y, y) && ReadField(fields.width, width)
+        && ReadField(fields.height, height);
+    const bool inScope = filled && IsInScope(x, y, width, height, sensorWidth, sensorHeight);
+    if (inScope)
+        message->clear();
+    else if (!filled)
+        message->setText(tr("Enter a whole number in every field!"));
+    else
+        message->setText(QStringLiteral("Entered values are out of scope!"));
     confirm->setEnabled(inScope);
+    return inScope;
 }

@@ -87,6 +87,9 @@ std::tuple<int, int, int, int> EditPixelDialog::GetNewPixelPoint() const
 
 void EditPixelDialog::OnConfirmButtonClick()
 {
+    if (!DefectScope::CheckForm(ui, sensorWidth, sensorHeight)) {
+        return;
+    }
     resultX = ui.lineEditX->text().toInt();
     resultY = ui.lineEditY->text().toInt();
     resultWidth = ui.lineEditWidth->text().toInt();

@@ -6,6 +6,8 @@
 
 #include "DefectPixelAbstractionLayer/Source/QuorralPro.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -20,12 +22,36 @@ QString shown(const CorrectionSetData* set, const std::string& key, double fallb
     return QString::number(value ? *value : fallback, 'g', 6);
 }
 
-// Anything that is not a finite number is stored as 0, so no camera ever receives "nan" or "inf".
-double valueOf(const QLineEdit* edit)
+// A text that is no finite number gives none: "nan", "inf" and letters never reach a set.
+boost::optional<double> numberIn(const QLineEdit* edit)
 {
     bool ok = false;
     const double value = edit->text().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (!ok || !std::isfinite(value))
+        return boost::none;
+    return value;
+}
+
+bool outside(double value, const boost::optional<FileUploadDialog::Range>& range)
+{
+    return range && (value < range->minimum || value > range->maximum);
+}
+
+QString shownNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Why a field's text cannot be stored, or nothing; with mustBePositive it must also lie above 0.
+QString fieldReason(const QLineEdit* edit, const boost::optional<FileUploadDialog::Range>& range, bool mustBePositive,
+                    const QString& notANumber, const QString& outsideTemplate)
+{
+    const boost::optional<double> value = numberIn(edit);
+    if (!value || (mustBePositive && *value <= 0.0))
+        return notANumber;
+    if (outside(*value, range))
+        return outsideTemplate.arg(shownNumber(range->minimum), shownNumber(range->maximum));
+    return QString();
 }
 
 } // namespace
@@ -55,7 +81,9 @@ FileUploadDialog::FileUploadDialog(CorrectionSetData* targetSet, QList<Correctio
     connect(ui->editTemperature, &QLineEdit::editingFinished, this, &FileUploadDialog::OnMetadataChange);
     connect(ui->editExposure, &QLineEdit::editingFinished, this, &FileUploadDialog::OnMetadataChange);
     connect(ui->exitButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(ui->buttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    for (QLineEdit* edit : {ui->editGain, ui->editTemperature, ui->editExposure})
+        connect(edit, &QLineEdit::textChanged, this, &FileUploadDialog::checkFields);
+    connect(ui->buttonOK, &QPushButton::clicked, this, &FileUploadDialog::onOverwriteClick);
     connect(this, &QDialog::rejected, this, &FileUploadDialog::restoreTargetRecord);
 
     OnMetadataChange();
@@ -75,9 +103,15 @@ void FileUploadDialog::OnMetadataChange()
     {
         return;
     }
-    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_GAIN, valueOf(ui->editGain));
-    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_TEMPERATURE, valueOf(ui->editTemperature));
-    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_EXPOSURE, valueOf(ui->editExposure));
+    // Values the camera cannot hold are never taken into the record; the reason is shown instead.
+    if (!checkFields())
+    {
+        ui->labelWarning->hide();
+        return;
+    }
+    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_GAIN, *numberIn(ui->editGain));
+    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_TEMPERATURE, *numberIn(ui->editTemperature));
+    targetSet->setMetadata(QP::CORRECTION_SET_METADATA_EXPOSURE, *numberIn(ui->editExposure));
 
     noEqualSet = true;
     const QString targetName = QString::fromStdString(targetSet->getName());
@@ -99,6 +133,49 @@ void FileUploadDialog::OnMetadataChange()
         ui->labelWarning->hide();
     }
     ui->buttonOK->setEnabled(true);
+}
+
+void FileUploadDialog::SetCameraRanges(boost::optional<Range> gain, boost::optional<Range> exposure,
+                                       boost::optional<Range> temperature)
+{
+    gainRange = gain;
+    exposureRange = exposure;
+    temperatureRange = temperature;
+    OnMetadataChange();
+}
+
+QString FileUploadDialog::invalidReason() const
+{
+    const QString reasons[] = {
+        fieldReason(ui->editGain, gainRange, false, tr("Gain must be a number."),
+                    tr("Gain must lie between %1 and %2.")),
+        fieldReason(ui->editExposure, exposureRange, true, tr("Exposure must be a number above 0."),
+                    tr("Exposure must lie between %1 and %2 µS.")),
+        fieldReason(ui->editTemperature, temperatureRange, false, tr("Temperature set-point must be a number."),
+                    tr("Temperature set-point must lie between %1 and %2 °C."))};
+    QStringList shown;
+    for (const QString& reason : reasons)
+        if (!reason.isEmpty())
+            shown << reason;
+    return shown.join('\n');
+}
+
+bool FileUploadDialog::checkFields()
+{
+    const QString reason = invalidReason();
+    ui->labelInvalid->setText(reason);
+    ui->labelInvalid->setVisible(!reason.isEmpty());
+    const bool valid = reason.isEmpty();
+    ui->buttonOK->setEnabled(valid && targetSet && allSets);
+    return valid;
+}
+
+void FileUploadDialog::onOverwriteClick()
+{
+    // What the fields show now is what the record holds when the dialog is accepted.
+    OnMetadataChange();
+    if (ui->buttonOK->isEnabled())
+        accept();
 }
 
 void FileUploadDialog::restoreTargetRecord()

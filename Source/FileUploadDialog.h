@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <boost/optional.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -25,14 +27,29 @@ public:
 
     QString getResultSetName() const;
 
+    struct Range
+    {
+        double minimum;
+        double maximum;
+    };
+    // The camera's own ranges of the three values; none where the camera cannot tell one. A value outside
+    // keeps "Overwrite" disabled, with the reason shown.
+    void SetCameraRanges(boost::optional<Range> gain, boost::optional<Range> exposure,
+                         boost::optional<Range> temperature);
+
 public slots:
     void OnMetadataChange();
 
 private slots:
     void restoreTargetRecord();
     void onTargetDestroyed();
+    void onOverwriteClick();
+    // Shows why the fields as they are now cannot be stored; true when they can.
+    bool checkFields();
 
 private:
+    QString invalidReason() const;
+
     QList<CorrectionSetData*>* allSets;
     QString resultSetName;
     QString warningTemplate;
@@ -42,6 +59,9 @@ private:
     std::unique_ptr<Ui_FileUploadDialog> ui;
     std::map<std::string, double> originalMetadata;
     bool originalEmpty;
+    boost::optional<Range> gainRange;
+    boost::optional<Range> exposureRange;
+    boost::optional<Range> temperatureRange;
 };
 
 #endif

@@ -35,6 +35,7 @@ class OverviewPanel;
 class RightPanel;
 class TreeModel;
 
+class QCloseEvent;
 class QEvent;
 class QGraphicsPixmapItem;
 class QGraphicsScene;
@@ -167,6 +168,8 @@ protected:
     // Keeps the bottom tool bar and the overview over the image view when the view's area changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Every way of closing the window asks before entries added here are lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceBottomPanel();
@@ -176,6 +179,9 @@ private:
     void ConnectTreeModel();
     void ConnectTreeView(QTreeView* treeView);
     void ConnectWidgets();
+    // True when the list holds no entries added since it was last saved, loaded or uploaded, or the
+    // operator agreed to lose them.
+    bool MayDiscardDefectList();
     // Opens the edit dialog for the entry whose edit icon was clicked.
     void EditDefectEntry(int x, int y, int width, int height, int type);
     // Tells the operator when the camera system did not start; the window then runs without cameras.

@@ -49,6 +49,9 @@ void MainWindow::SetCameraIndex(int index, QString serial)
     // A second click while a camera starts would open another camera under the running sequence.
     if (cameraStartBusy)
         return;
+    // Declined: the current camera stays chosen and streaming, the list as it was.
+    if (!MayDiscardDefectList())
+        return;
 
     loaderDialog->PushBackToList(tr("Setting new camera index..."));
     loaderDialog->PushBackToList(tr("Getting current settings of selected camera..."));

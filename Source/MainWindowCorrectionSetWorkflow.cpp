@@ -66,6 +66,18 @@ struct RecordState
     }
 };
 
+using LimitsQuery = bool (AsynchronousCameraController::*)(double&, double&);
+
+// A range the camera cannot tell bounds nothing.
+boost::optional<FileUploadDialog::Range> CameraRange(AsynchronousCameraController* controller, LimitsQuery query)
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    if (!(controller->*query)(minimum, maximum) || minimum > maximum)
+        return boost::none;
+    return FileUploadDialog::Range{minimum, maximum};
+}
+
 // The panel's record of a set; null when the panel has none (its records go with the camera).
 CorrectionSetData* FindRecord(RightPanel* panel, const std::string& name)
 {
@@ -135,6 +147,8 @@ void MainWindow::UploadListToTheCamera()
         written = UploadAfterConfirmation(target, record);
     if (!written)
         return;
+    // What the list shows now is what the camera holds.
+    treeModel->markAsSaved();
 
     loaderDialog->DisplayNextStepInformation();
     CloseProgress();
@@ -172,6 +186,9 @@ bool MainWindow::UploadWithMetadata(const std::string& target, CorrectionSetData
     QString resultName;
     {
         FileUploadDialog dialog(record, rightPanel->GetCorrectionSetList(), this);
+        dialog.SetCameraRanges(CameraRange(controller, &AsynchronousCameraController::GetGainLimits),
+                               CameraRange(controller, &AsynchronousCameraController::GetExposureLimits),
+                               CameraRange(controller, &AsynchronousCameraController::GetTemperatureSetpointLimits));
         const bool accepted = dialog.exec() == QDialog::Accepted;
         resultName = dialog.getResultSetName();
         if (!accepted || !record)

@@ -72,6 +72,12 @@ void MainWindow::ResumeStream(bool paused)
         controller->StartStopAcquisition();
 }
 
+bool MainWindow::MayDiscardDefectList()
+{
+    return !treeModel->hasEntriesAddedSinceSaved() ||
+           ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nOverwrite current pixel list"));
+}
+
 void MainWindow::ShowDialog()
 {
     if (!dpcSupported)
@@ -184,8 +190,13 @@ void MainWindow::SaveXmlFile()
         const QString path = QFileDialog::getSaveFileName(&unseenParent, tr("Save File"), proposed, "*.xml", nullptr,
                                                           QFileDialog::DontUseNativeDialog);
         // The operator must know when the list is not on disk.
-        if (!path.isEmpty() && !SaveAsXmlImpl(path, list))
-            ShowError(tr("The pixel list could not be saved to '%1'").arg(path));
+        if (!path.isEmpty())
+        {
+            if (SaveAsXmlImpl(path, list))
+                treeModel->markAsSaved();
+            else
+                ShowError(tr("The pixel list could not be saved to '%1'").arg(path));
+        }
     }
 
     loaderDialog->DisplayNextStepInformation();
@@ -227,7 +238,10 @@ void MainWindow::LoadXmlFile()
             TreeModel loaded;
             QString problem;
             if (LoadFromXmlImpl(path, &loaded, imageWidth, imageHeight, supportedDefectCodes, &problem))
+            {
                 treeModel->setupModelData(loaded.getDefectList(), imageWidth, imageHeight);
+                treeModel->markAsSaved();
+            }
             else
                 ShowError(tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem));
         }

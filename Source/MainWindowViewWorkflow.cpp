@@ -11,6 +11,7 @@
 #include "TreeModel.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -307,6 +308,14 @@ void MainWindow::EnableSelectEraseButtons(bool value)
 void MainWindow::OnCloseWindowButtonClick()
 {
     close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (MayDiscardDefectList())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::OnMinimizeButtonClick()

@@ -1,7 +1,7 @@
 #include "TreeItem.h"
 
 TreeItem::TreeItem(const QVector<QVariant>& data, TreeItem* parent)
-    : attributeRowsPending(false), itemData(data), parentNode(parent), newFlag(false)
+    : attributeRowsPending(false), itemData(data), parentNode(parent), newFlag(false), addedSinceSavedFlag(false)
 {
 }
 
@@ -102,4 +102,14 @@ bool TreeItem::isNew() const
 void TreeItem::setNew(bool isNew)
 {
     newFlag = isNew;
+}
+
+bool TreeItem::isAddedSinceSaved() const
+{
+    return addedSinceSavedFlag;
+}
+
+void TreeItem::setAddedSinceSaved(bool added)
+{
+    addedSinceSavedFlag = added;
 }

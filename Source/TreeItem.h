@@ -33,6 +33,9 @@ public:
     DefectInfo getDefectInfo() const;
     bool isNew() const;
     void setNew(bool isNew);
+    // Added in the application since the list was last saved, loaded or uploaded.
+    bool isAddedSinceSaved() const;
+    void setAddedSinceSaved(bool added);
 
 private:
     void makeAttributeRows() const;
@@ -42,6 +45,7 @@ private:
     QVector<QVariant> itemData;
     TreeItem* parentNode;
     bool newFlag;
+    bool addedSinceSavedFlag;
     DefectInfo defectInfo;
 };
 

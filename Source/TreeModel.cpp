@@ -34,8 +34,8 @@ bool inRange(qint64 value, qint64 start, qint64 length)
 } // namespace
 
 TreeModel::TreeModel(QObject* parent)
-    : QAbstractItemModel(parent), rootItem(createRootItem()), editDeleteEnabled(true), resetting(false),
-      iconsMade(false), defectListKnown(false)
+    : QAbstractItemModel(parent), rootItem(createRootItem()), addedSinceSavedCount(0), editDeleteEnabled(true),
+      resetting(false), iconsMade(false), defectListKnown(false)
 {
 }
 
@@ -343,6 +343,11 @@ bool TreeModel::appendDefect(TreeItem* parentNode, const DefectInfo& info)
     node->setDefectInfo(record);
     node->addAttributeRows();
     insertNode(parentNode, node);
+    if (parentNode == rootItem && record.color == 0)
+    {
+        node->setAddedSinceSaved(true);
+        ++addedSinceSavedCount;
+    }
 
     emit SendPointToRect(QRect(record.x, record.y, record.width, record.height), record.color);
     emit SendNumberOfDefects(rootItem->childCount());
@@ -380,6 +385,10 @@ void TreeModel::removeDefectItem(const QModelIndex& index)
     forgetDefectList();
     beginRemoveRows(indexOfNode(parentNode), row, row);
     parentNode->removeChild(node);
+    if (node->isAddedSinceSaved())
+    {
+        --addedSinceSavedCount;
+    }
     delete node;
     endRemoveRows();
     announceRenumbering(parentNode, row);
@@ -588,6 +597,7 @@ void TreeModel::clear()
     delete rootItem;
     editedIndex = QPersistentModelIndex();
     occupiedPositions.clear();
+    addedSinceSavedCount = 0;
     rootItem = createRootItem();
     endResetModel();
     emit SendClearingList();
@@ -608,4 +618,18 @@ bool TreeModel::hasUnsavedDefects() const
 bool TreeModel::isEmpty() const
 {
     return rootItem->childCount() == 0;
+}
+
+bool TreeModel::hasEntriesAddedSinceSaved() const
+{
+    return addedSinceSavedCount > 0;
+}
+
+void TreeModel::markAsSaved()
+{
+    for (int row = 0; row < rootItem->childCount(); ++row)
+    {
+        rootItem->child(row)->setAddedSinceSaved(false);
+    }
+    addedSinceSavedCount = 0;
 }

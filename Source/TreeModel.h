@@ -50,6 +50,10 @@ public:
     void clear();
     bool hasUnsavedDefects() const;
     bool isEmpty() const;
+    // Entries added in the application since the list was last saved, loaded or uploaded; what the
+    // operator would lose without a word when the list goes.
+    bool hasEntriesAddedSinceSaved() const;
+    void markAsSaved();
 
 signals:
     void startItemEditor(int x, int y, int width, int height, int type);
@@ -91,6 +95,8 @@ private:
     TreeItem* rootItem;
     QPersistentModelIndex editedIndex;
     QMap<int, QVector<int>> occupiedPositions;
+    // Top-level rows flagged as added since the last save; a flag per row costs no memory of its own.
+    int addedSinceSavedCount;
     bool editDeleteEnabled;
     bool resetting;
     mutable QIcon editIcon;

@@ -535,6 +535,13 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
     </message>
 </context>
 <context>
+    <name>DefectScope</name>
+    <message>
+        <source>Enter a whole number in every field!</source>
+        <translation>Geben Sie in jedes Feld eine ganze Zahl ein!</translation>
+    </message>
+</context>
+<context>
     <name>DetectionLoader</name>
     <message>
         <source>Tarvello</source>
@@ -632,6 +639,30 @@ Die Metadaten gleichen denen des Satzes &apos;%1&apos;.
     <message>
         <source>Overwrite</source>
         <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Gain must be a number.</source>
+        <translation>Die Verstärkung muss eine Zahl sein.</translation>
+    </message>
+    <message>
+        <source>Gain must lie between %1 and %2.</source>
+        <translation>Die Verstärkung muss zwischen %1 und %2 liegen.</translation>
+    </message>
+    <message>
+        <source>Exposure must be a number above 0.</source>
+        <translation>Die Belichtung muss eine Zahl größer als 0 sein.</translation>
+    </message>
+    <message>
+        <source>Exposure must lie between %1 and %2 µS.</source>
+        <translation>Die Belichtung muss zwischen %1 und %2 µS liegen.</translation>
+    </message>
+    <message>
+        <source>Temperature set-point must be a number.</source>
+        <translation>Der Temperatursollwert muss eine Zahl sein.</translation>
+    </message>
+    <message>
+        <source>Temperature set-point must lie between %1 and %2 °C.</source>
+        <translation>Der Temperatursollwert muss zwischen %1 und %2 °C liegen.</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@ const int W = 10;
 const int H = 8;
 const std::vector<int> ALL_CODES = {0, 1, 2, 3, 4, 5};
 const QString OUT_OF_SCOPE = "Entered values are out of scope!";
+const QString EMPTY_FIELD = "Enter a whole number in every field!";
 
 using Emitted = std::tuple<int, int, int, int, int, int>;
 
@@ -160,13 +161,18 @@ struct Scope
     const char* width;
     const char* height;
     bool inScope;
+    const char* message;
 };
 
+// An empty field is no 0: it is refused with its own reason.
 std::vector<Scope> ScopeTable()
 {
-    return {{"9", "7", "1", "1", true}, {"9", "0", "2", "1", false}, {"0", "0", "10", "8", true},
-        {"0", "0", "0", "1", false}, {"0", "0", "1", "0", false}, {"", "", "1", "1", true}, {"0", "7", "1", "2", false},
-        {"3", "2", "", "4", false}, {"5", "3", "5", "5", true}, {"5", "3", "6", "5", false}};
+    const char* out = "Entered values are out of scope!";
+    const char* empty = "Enter a whole number in every field!";
+    return {{"9", "7", "1", "1", true, ""}, {"9", "0", "2", "1", false, out}, {"0", "0", "10", "8", true, ""},
+        {"0", "0", "0", "1", false, out}, {"0", "0", "1", "0", false, out}, {"", "", "1", "1", false, empty},
+        {"", "3", "1", "1", false, empty}, {"4", "", "1", "1", false, empty}, {"0", "7", "1", "2", false, out},
+        {"3", "2", "", "4", false, empty}, {"5", "3", "5", "5", true, ""}, {"5", "3", "6", "5", false, out}};
 }
 
 class AddDialogScope : public ::testing::TestWithParam<Scope>
@@ -184,7 +190,7 @@ TEST_P(AddDialogScope, OkOnlyForADefectOnTheSensor)
     form.width->setText(c.width);
     Form::Retype(form.height, c.height);
     EXPECT_EQ(form.ok->isEnabled(), c.inScope);
-    EXPECT_EQ(form.message->text(), c.inScope ? "" : OUT_OF_SCOPE);
+    EXPECT_EQ(form.message->text(), QString(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddDialogScope, ::testing::ValuesIn(ScopeTable()));
@@ -193,9 +199,15 @@ TEST(AddDialog, ChecksAtOpeningAndAfterEachKindChange)
 {
     AddDialog dialog(nullptr, W, H, {1, 0, 3});
     Form form(dialog);
-    EXPECT_FALSE(form.ok->isEnabled()) << "a pixel column without a height";
-    EXPECT_EQ(form.message->text(), OUT_OF_SCOPE);
+    EXPECT_FALSE(form.ok->isEnabled()) << "a pixel column without a position and a height";
+    EXPECT_EQ(form.message->text(), EMPTY_FIELD);
 
+    form.kind->setCurrentIndex(1);
+    EXPECT_FALSE(form.ok->isEnabled()) << "a single pixel without a position";
+    EXPECT_EQ(form.message->text(), EMPTY_FIELD);
+    form.x->setText("0");
+    form.y->setText("0");
+    form.kind->setCurrentIndex(0);
     form.kind->setCurrentIndex(1);
     EXPECT_TRUE(form.ok->isEnabled()) << "a single pixel at 0, 0";
     EXPECT_EQ(form.message->text(), "");
@@ -263,12 +275,12 @@ TEST(AddDialog, WholeColumnsAndRowsSpanTheSensorWhateverTheFieldShows)
     QSignalSpy sent(&dialog, &AddDialog::SendDataBack);
 
     dialog.show();
-    form.x->setText("6");
+    Form::Retype(form.x, "6");
     form.height->setText("3");
     form.ok->click();
     dialog.show();
     form.kind->setCurrentIndex(1);
-    form.y->setText("2");
+    Form::Retype(form.y, "2");
     form.width->setText("4");
     form.ok->click();
     EXPECT_EQ(Sent(sent), (std::vector<Emitted>{{6, 0, 1, H, 4, 0}, {0, 2, W, 1, 5, 0}}));

@@ -111,6 +111,23 @@ TEST(EditPixelDialog, ExtentsMayReachTheSensorEdge)
     EXPECT_FALSE(dialog.findChild<QPushButton*>("confirmButton")->isEnabled()) << "nothing beyond the sensor";
 }
 
+// An emptied field names no position; it is never read as 0.
+TEST(EditPixelDialog, EmptiedFieldIsRefused)
+{
+    for (const char* field : {"lineEditX", "lineEditY", "lineEditWidth", "lineEditHeight"}) {
+        EditPixelDialog dialog(nullptr, 3, 2, 3, W, H, 4, 5);
+        dialog.show();
+        QLineEdit* edit = Edit(dialog, field);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("confirmButton")->isEnabled()) << field;
+        EXPECT_EQ(dialog.findChild<QLabel*>("outOfScopeLabel")->text(), "Enter a whole number in every field!");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << field;
+        EXPECT_TRUE(dialog.isVisible()) << field;
+    }
+}
+
 TEST(EditPixelDialog, OkReturnsTheEditedValuesAndCancelMinusOnes)
 {
     EditPixelDialog accepted(nullptr, 3, 2, 3, W, H, 4, 5);

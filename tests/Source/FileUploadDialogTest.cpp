@@ -118,16 +118,54 @@ TEST_F(FileUploadDialogTest, ValuesAreShownAndStoredWithSixSignificantDigits)
     EXPECT_EQ(target->getMetadata("ExposureTime").value_or(-1), 1234570.0);
 }
 
-TEST_F(FileUploadDialogTest, TextsThatAreNoFiniteNumberAreStoredAsZero)
+// Without the camera's ranges any finite number is taken, except an exposure that is not above 0; what
+// is refused never reaches the record.
+TEST_F(FileUploadDialogTest, TextsThatAreNoFiniteNumberAreRefusedAndNeverStored)
 {
     CorrectionSetData* target = add("User1", {}, fullMetadata());
     auto dialog = open(target);
     dialog->show();
+    QPushButton* ok = child<QPushButton>(*dialog, "buttonOK");
+    QLabel* reason = child<QLabel>(*dialog, "labelInvalid");
+    const Metadata before = target->getAllMetadata();
 
     type(*dialog, "editGain", "abc");
     type(*dialog, "editExposure", "inf");
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), "Gain must be a number.\nExposure must be a number above 0.");
+    EXPECT_EQ(target->getAllMetadata(), before);
+    ok->click();
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+
+    type(*dialog, "editGain", "-3");
+    type(*dialog, "editExposure", "0.5");
     type(*dialog, "editTemperature", "-12.5");
-    EXPECT_EQ(target->getAllMetadata(), Metadata({{"Gain", 0}, {"ExposureTime", 0}, {"Temperature", -12.5}}));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_EQ(target->getAllMetadata(), Metadata({{"Gain", -3}, {"ExposureTime", 0.5}, {"Temperature", -12.5}}));
+}
+
+// A value stored with the set earlier that the camera cannot hold is shown with its reason at once.
+TEST_F(FileUploadDialogTest, CameraRangesApplyToTheValuesShownAtOpening)
+{
+    CorrectionSetData* target = add("User1", {}, {{"Gain", 3}, {"ExposureTime", 5000}, {"Temperature", 99999999}});
+    auto dialog = open(target);
+    dialog->SetCameraRanges(FileUploadDialog::Range{0, 24}, FileUploadDialog::Range{10, 1e6},
+                            FileUploadDialog::Range{-40, 60});
+    dialog->show();
+    EXPECT_FALSE(child<QPushButton>(*dialog, "buttonOK")->isEnabled());
+    EXPECT_EQ(child<QLabel>(*dialog, "labelInvalid")->text(),
+              QString::fromUtf8("Temperature set-point must lie between -40 and 60 \xc2\xb0""C."));
+
+    // Typing right again is enough; the bounds themselves are inside.
+    QLineEdit* temperature = child<QLineEdit>(*dialog, "editTemperature");
+    temperature->selectAll();
+    QTest::keyClicks(temperature, "60");
+    EXPECT_TRUE(child<QPushButton>(*dialog, "buttonOK")->isEnabled());
+    child<QPushButton>(*dialog, "buttonOK")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(target->getAllMetadata(), Metadata({{"Gain", 3}, {"ExposureTime", 5000}, {"Temperature", 60}}));
 }
 
 TEST_F(FileUploadDialogTest, ReturnInAFieldStoresTheValueButDoesNotOverwrite)

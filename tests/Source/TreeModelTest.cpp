@@ -624,3 +624,32 @@ TEST(TreeModel, PassesTheItemModelTesterThroughEveryChange)
 }
 
 } // namespace
+
+// What a camera change or closing the window would lose without a word: entries added here since the
+// list was last saved, loaded or uploaded. Entries read from a camera and removed entries are no loss.
+TEST(TreeModel, TellsEntriesAddedSinceTheListWasLastSaved)
+{
+    TreeModel model;
+    model.setupModelData(everyKindWithCluster(), SENSOR_WIDTH, SENSOR_HEIGHT);
+    EXPECT_FALSE(model.hasEntriesAddedSinceSaved());
+
+    model.addDefectItem(40, 40, 1, 1, 0, 0);
+    EXPECT_TRUE(model.hasEntriesAddedSinceSaved());
+    model.removeDefectPixel(40, 40);
+    EXPECT_FALSE(model.hasEntriesAddedSinceSaved()) << "the added entry is gone again";
+
+    model.addDefectItem(41, 41, 1, 1, 0, 0);
+    model.markAsSaved();
+    EXPECT_FALSE(model.hasEntriesAddedSinceSaved());
+    EXPECT_TRUE(model.hasUnsavedDefects()) << "a saved entry stays one added here";
+
+    // An edit replaces the saved entry by a new one.
+    model.onClicked(model.index(model.rowCount() - 1, 3));
+    model.onDefectEdited(42, 41, 1, 1, 0);
+    EXPECT_TRUE(model.hasEntriesAddedSinceSaved());
+
+    model.clear();
+    EXPECT_FALSE(model.hasEntriesAddedSinceSaved());
+    model.setupModelData(QVector<DefectInfo>{DefectInfo(3, 3, 1, 1, 0, 1, -1)}, SENSOR_WIDTH, SENSOR_HEIGHT);
+    EXPECT_TRUE(model.hasEntriesAddedSinceSaved()) << "pasted entries are added here";
+}

@@ -21,20 +21,6 @@ namespace {
 class DefectListFileRoadTest : public WindowRoadTest
 {
 protected:
-    // A file dialog step: notes what the dialog proposed and whether the stream was paused, then chooses the path.
-    ModalDialogHelper::Prepare ChooseFile(const QString& path, QString* proposed, bool* streamingWhileOpen)
-    {
-        return [=](QWidget* dialog) {
-            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-            ASSERT_NE(name, nullptr);
-            if (proposed)
-                *proposed = name->text();
-            *streamingWhileOpen = Access().Controller()->GetIfStreaming();
-            name->setText(path);
-            name->setFocus();
-        };
-    }
-
     static std::vector<std::tuple<int, int, int, int, int>> Entries(const QVector<DefectInfo>& list)
     {
         std::vector<std::tuple<int, int, int, int, int>> entries;

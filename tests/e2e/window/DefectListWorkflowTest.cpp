@@ -218,8 +218,8 @@ TEST_F(DefectListWorkflowTest, AddingByDialogPausesTheStream)
     ModalDialogHelper dialogs;
     dialogs.clickButton("confirmButton", [&](QWidget* dialog) {
         streamingWhileOpen = Access().Controller()->GetIfStreaming();
-        dialog->findChild<QLineEdit*>("lineEditX")->setText("100");
-        dialog->findChild<QLineEdit*>("lineEditY")->setText("200");
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("lineEditX"), "100");
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("lineEditY"), "200");
     });
     QTest::mouseClick(PanelButton("addPixelButton"), Qt::LeftButton);
     EXPECT_FALSE(streamingWhileOpen);

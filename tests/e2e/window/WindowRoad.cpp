@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -149,6 +150,16 @@ bool WindowRoadTest::WaitUntil(const std::function<bool()>& condition, int timeo
 
 void WindowRoadTest::PickCamera(const std::string& id)
 {
+    ClickCameraRow(id);
+    ASSERT_TRUE(WaitUntil([&] {
+        return Access().FirstFrameShown() && Access().ShownFrameCount() > 0 && Access().CorrectionPanel()->isVisible() &&
+               !Access().Loader()->isVisible();
+    })) << "camera " << id << " did not show its live image and pixel list";
+    Grab("live image");
+}
+
+void WindowRoadTest::ClickCameraRow(const std::string& id)
+{
     CustomListView* view = Access().CameraListView();
     ASSERT_TRUE(WaitUntil([&] {
         const auto* rows = view->GetCamerasList()->GetCamerasList();
@@ -161,11 +172,20 @@ void WindowRoadTest::PickCamera(const std::string& id)
     const QModelIndex index = view->model()->index(row, 0);
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
-    ASSERT_TRUE(WaitUntil([&] {
-        return Access().FirstFrameShown() && Access().ShownFrameCount() > 0 && Access().CorrectionPanel()->isVisible() &&
-               !Access().Loader()->isVisible();
-    })) << "camera " << id << " did not show its live image and pixel list";
-    Grab("live image");
+}
+
+ModalDialogHelper::Prepare WindowRoadTest::ChooseFile(const QString& path, QString* proposed, bool* streamingWhileOpen)
+{
+    return [=](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (proposed)
+            *proposed = name->text();
+        if (streamingWhileOpen)
+            *streamingWhileOpen = Access().Controller()->GetIfStreaming();
+        name->setText(path);
+        name->setFocus();
+    };
 }
 
 CorrectionListWidget* WindowRoadTest::GroupOf(const std::string& setName)

@@ -5,6 +5,7 @@
 
 #include "Source/DefectInfo.h"
 
+#include "tests/support/ModalDialogHelper.h"
 #include "tests/support/TemporaryStateFolder.h"
 
 #include <LmrApi/Virtual/SensorDescription.h>
@@ -86,6 +87,11 @@ protected:
 
     // Clicks the camera's row in the camera list and waits until its live image and pixel list are shown.
     void PickCamera(const std::string& id);
+    // Only the click on the camera's row, as the operator does it.
+    void ClickCameraRow(const std::string& id);
+    // A file dialog step: notes what the dialog proposed and whether the stream was paused, then names the path.
+    ModalDialogHelper::Prepare ChooseFile(const QString& path, QString* proposed = nullptr,
+                                          bool* streamingWhileOpen = nullptr);
     // The group of the correction-set panel that lists the set, or null.
     CorrectionListWidget* GroupOf(const std::string& setName);
     // Chooses the set in its group as the operator does.
