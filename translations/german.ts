@@ -122,16 +122,20 @@
     <message>
         <source>Camera can&apos;t be opened, 
  because could be in use by another application, or isn&apos;t on the list</source>
-        <translation type="vanished">Die Kamera kann nicht geöffnet werden, 
+        <translation>Die Kamera kann nicht geöffnet werden, 
  da sie von einer anderen Anwendung verwendet wird oder nicht in der Liste steht</translation>
     </message>
     <message>
         <source>Cannot open camera stream</source>
-        <translation type="vanished">Der Kamerastream kann nicht geöffnet werden</translation>
+        <translation>Der Kamerastream kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Camera is in use by another application</source>
-        <translation type="vanished">Die Kamera wird von einer anderen Anwendung verwendet</translation>
+        <translation>Die Kamera wird von einer anderen Anwendung verwendet</translation>
+    </message>
+    <message>
+        <source>The camera cannot correct these defects together</source>
+        <translation>Die Kamera kann diese Defekte nicht zusammen korrigieren</translation>
     </message>
 </context>
 <context>
@@ -454,6 +458,30 @@ Schalten Sie alle Korrektursätze aus, damit alle defekten Pixel erkannt werden.
         <source>NUC Mode</source>
         <translation>NUC-Modus</translation>
     </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>40</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-0.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CamerasListPanel</name>
@@ -703,67 +731,67 @@ Die Metadaten gleichen denen des Satzes &apos;%1&apos;.
     </message>
     <message>
         <source>&lt;b&gt;Import&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Load pixel list from an .xml file &lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Importieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste aus einer .xml-Datei laden &lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Importieren&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste aus einer .xml-Datei laden &lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Camera List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View camera list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Kameraliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste anzeigen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Kameraliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraliste anzeigen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Camera Settings&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View camera settings&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Kameraeinstellungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraeinstellungen anzeigen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Kameraeinstellungen&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Kameraeinstellungen anzeigen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Grab ( Press 2 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Move the visible part of the image&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Greifen ( Taste 2 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den sichtbaren Bildausschnitt verschieben&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Greifen ( Taste 2 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Den sichtbaren Bildausschnitt verschieben&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Mouse Add ( Press 1 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Add pixels to the pixel list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Hinzufügen ( Taste 1 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel zur Pixelliste hinzufügen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Hinzufügen ( Taste 1 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixel zur Pixelliste hinzufügen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Mouse Rubber ( Press 3 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Remove selected pixels from list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Radierer ( Taste 3 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Ausgewählte Pixel aus der Liste entfernen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Radierer ( Taste 3 )&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Ausgewählte Pixel aus der Liste entfernen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>&lt;b&gt;Pixel List&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;View pixel list&lt;/span&gt;</source>
-        <translation type="vanished">&lt;b&gt;Pixelliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste anzeigen&lt;/span&gt;</translation>
+        <translation>&lt;b&gt;Pixelliste&lt;/b&gt; &lt;br/&gt; &lt;span style=&apos;color:gray;&apos;&gt;Pixelliste anzeigen&lt;/span&gt;</translation>
     </message>
     <message>
         <source>Cameras</source>
-        <translation type="vanished">Kameras</translation>
+        <translation>Kameras</translation>
     </message>
     <message>
         <source>Erase</source>
-        <translation type="vanished">Radieren</translation>
+        <translation>Radieren</translation>
     </message>
     <message>
         <source>Grab</source>
-        <translation type="vanished">Greifen</translation>
+        <translation>Greifen</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="vanished">Einstellungen</translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Pixel list</source>
-        <translation type="vanished">Pixelliste</translation>
+        <translation>Pixelliste</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="vanished">Auswahl</translation>
+        <translation>Auswahl</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="vanished">Importieren</translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="vanished">Über</translation>
+        <translation>Über</translation>
     </message>
     <message>
         <source>Loading</source>
-        <translation type="vanished">Laden</translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>Setting new camera index...</source>
@@ -815,23 +843,23 @@ Bitte schalten Sie sie danach wieder ein.</translation>
     </message>
     <message>
         <source>Correction list info</source>
-        <translation type="vanished">Korrekturliste</translation>
+        <translation>Korrekturliste</translation>
     </message>
     <message>
         <source>Select a correction set</source>
-        <translation type="vanished">Wählen Sie einen Korrektursatz</translation>
+        <translation>Wählen Sie einen Korrektursatz</translation>
     </message>
     <message>
         <source>Checking correction set...</source>
-        <translation type="vanished">Korrektursatz wird geprüft...</translation>
+        <translation>Korrektursatz wird geprüft...</translation>
     </message>
     <message>
         <source>Uploading to the camera...</source>
-        <translation type="vanished">Übertragung zur Kamera...</translation>
+        <translation>Übertragung zur Kamera...</translation>
     </message>
     <message>
         <source>Remove duplicates...</source>
-        <translation type="vanished">Doppelte Sätze werden entfernt...</translation>
+        <translation>Doppelte Sätze werden entfernt...</translation>
     </message>
     <message>
         <source>Confirm</source>
@@ -840,56 +868,56 @@ Bitte schalten Sie sie danach wieder ein.</translation>
     <message>
         <source>Are you sure? 
  Overwrite current correction set &apos;%1&apos;</source>
-        <translation type="vanished">Sind Sie sicher? 
+        <translation>Sind Sie sicher? 
  Aktuellen Korrektursatz &apos;%1&apos; überschreiben</translation>
     </message>
     <message>
         <source>Upload successful</source>
-        <translation type="vanished">Übertragung erfolgreich</translation>
+        <translation>Übertragung erfolgreich</translation>
     </message>
     <message>
         <source>Changes will only take effect after restarting the camera</source>
-        <translation type="vanished">Die Änderungen werden erst nach einem Neustart der Kamera wirksam</translation>
+        <translation>Die Änderungen werden erst nach einem Neustart der Kamera wirksam</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="vanished">Neu starten</translation>
+        <translation>Neu starten</translation>
     </message>
     <message>
         <source>Are you sure? 
 Overwrite current pixel list</source>
-        <translation type="vanished">Sind Sie sicher? 
+        <translation>Sind Sie sicher? 
 Aktuelle Pixelliste überschreiben</translation>
     </message>
     <message>
         <source>Reading defects from camera...</source>
-        <translation type="vanished">Defekte werden von der Kamera gelesen...</translation>
+        <translation>Defekte werden von der Kamera gelesen...</translation>
     </message>
     <message>
         <source>Reading correction sets...</source>
-        <translation type="vanished">Korrektursätze werden gelesen...</translation>
+        <translation>Korrektursätze werden gelesen...</translation>
     </message>
     <message>
         <source>Opening right panel...</source>
-        <translation type="vanished">Pixelliste wird geöffnet...</translation>
+        <translation>Pixelliste wird geöffnet...</translation>
     </message>
     <message>
         <source>Changing DPC state...</source>
-        <translation type="vanished">DPC-Zustand wird geändert...</translation>
+        <translation>DPC-Zustand wird geändert...</translation>
     </message>
     <message>
         <source>Are you sure? 
 Reset current correction set to default </source>
-        <translation type="vanished">Sind Sie sicher? 
+        <translation>Sind Sie sicher? 
 Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
     </message>
     <message>
         <source>Getting current row...</source>
-        <translation type="vanished">Aktueller Satz wird gelesen...</translation>
+        <translation>Aktueller Satz wird gelesen...</translation>
     </message>
     <message>
         <source>Restoring correction set...</source>
-        <translation type="vanished">Korrektursatz wird wiederhergestellt...</translation>
+        <translation>Korrektursatz wird wiederhergestellt...</translation>
     </message>
     <message>
         <source>No valid pixel format</source>
@@ -905,7 +933,7 @@ Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
     </message>
     <message>
         <source>Switch off Correction Set &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
-        <translation type="vanished">Korrektursatz &apos;%1&apos; ausschalten... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
+        <translation>Korrektursatz &apos;%1&apos; ausschalten... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
     </message>
     <message>
         <source>No Correction Set is switched on 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
@@ -913,73 +941,73 @@ Aktuellen Korrektursatz auf den Standard zurücksetzen </translation>
     </message>
     <message>
         <source>Change Pixel Format to &apos;%1&apos;... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</source>
-        <translation type="vanished">Pixelformat auf &apos;%1&apos; ändern... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
+        <translation>Pixelformat auf &apos;%1&apos; ändern... 	&lt;img src=&apos;:/icons/resources/Path Copy 4.svg&apos;/&gt;</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="vanished">Fehler</translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>DPC not supported</source>
-        <translation type="vanished">DPC wird nicht unterstützt</translation>
+        <translation>DPC wird nicht unterstützt</translation>
     </message>
     <message>
         <source>Too many pixels!</source>
-        <translation type="vanished">Zu viele Pixel!</translation>
+        <translation>Zu viele Pixel!</translation>
     </message>
     <message>
         <source>Deleting list</source>
-        <translation type="vanished">Liste löschen</translation>
+        <translation>Liste löschen</translation>
     </message>
     <message>
         <source>WARNING: All list entries will be deleted!</source>
-        <translation type="vanished">WARNUNG: Alle Listeneinträge werden gelöscht!</translation>
+        <translation>WARNUNG: Alle Listeneinträge werden gelöscht!</translation>
     </message>
     <message>
         <source>Copy success</source>
-        <translation type="vanished">Kopieren erfolgreich</translation>
+        <translation>Kopieren erfolgreich</translation>
     </message>
     <message>
         <source>Stopping image acquisition...</source>
-        <translation type="vanished">Bildaufnahme wird angehalten...</translation>
+        <translation>Bildaufnahme wird angehalten...</translation>
     </message>
     <message>
         <source>Saving pixels to .xml...</source>
-        <translation type="vanished">Pixel werden in .xml gespeichert...</translation>
+        <translation>Pixel werden in .xml gespeichert...</translation>
     </message>
     <message>
         <source>Starting image acquisition...</source>
-        <translation type="vanished">Bildaufnahme wird gestartet...</translation>
+        <translation>Bildaufnahme wird gestartet...</translation>
     </message>
     <message>
         <source>Loading info</source>
-        <translation type="vanished">Laden</translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>List is empty!</source>
-        <translation type="vanished">Die Liste ist leer!</translation>
+        <translation>Die Liste ist leer!</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="vanished">Datei speichern</translation>
+        <translation>Datei speichern</translation>
     </message>
     <message>
         <source>Reading pixels from .xml...</source>
-        <translation type="vanished">Pixel werden aus .xml gelesen...</translation>
+        <translation>Pixel werden aus .xml gelesen...</translation>
     </message>
     <message>
         <source>Open file</source>
-        <translation type="vanished">Datei öffnen</translation>
+        <translation>Datei öffnen</translation>
     </message>
     <message>
         <source>To load .xml file
 choose a camera first</source>
-        <translation type="vanished">Um eine .xml-Datei zu laden,
+        <translation>Um eine .xml-Datei zu laden,
 wählen Sie zuerst eine Kamera</translation>
     </message>
     <message>
         <source>File is corrupted</source>
-        <translation type="vanished">Die Datei ist beschädigt</translation>
+        <translation>Die Datei ist beschädigt</translation>
     </message>
     <message>
         <source>Getting settings from camera...</source>
@@ -1020,55 +1048,55 @@ Kameraeinstellungen zurücksetzen</translation>
     <name>MainWindowClass</name>
     <message>
         <source>Tarvello</source>
-        <translation type="vanished">Tarvello</translation>
+        <translation>Tarvello</translation>
     </message>
     <message>
         <source>English</source>
-        <translation type="vanished">English</translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>Deutsch</source>
-        <translation type="vanished">Deutsch</translation>
+        <translation>Deutsch</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="vanished">Über</translation>
+        <translation>Über</translation>
     </message>
     <message>
         <source>About Qt</source>
-        <translation type="vanished">Über Qt</translation>
+        <translation>Über Qt</translation>
     </message>
     <message>
         <source>Cameras</source>
-        <translation type="vanished">Kameras</translation>
+        <translation>Kameras</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation type="vanished">Importieren</translation>
+        <translation>Importieren</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="vanished">Einstellungen</translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="vanished">Auswahl</translation>
+        <translation>Auswahl</translation>
     </message>
     <message>
         <source>Grab</source>
-        <translation type="vanished">Greifen</translation>
+        <translation>Greifen</translation>
     </message>
     <message>
         <source>Erase</source>
-        <translation type="vanished">Radieren</translation>
+        <translation>Radieren</translation>
     </message>
     <message>
         <source>Pixel list</source>
-        <translation type="vanished">Pixelliste</translation>
+        <translation>Pixelliste</translation>
     </message>
     <message>
         <source>Support</source>
-        <translation type="vanished">Hilfe</translation>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
