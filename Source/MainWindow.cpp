@@ -78,9 +78,11 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     keyReceiver = new KeyEnterReceiver();
     scene = new QGraphicsScene(this);
     pixmapItem = new QGraphicsPixmapItem();
+    // The panels are made in the widgets that hold them: a move to another parent under the window's style
+    // sheet would polish each of their widgets again, which is most of the start-up's work.
     cameraListView = new CustomListView(this);
-    leftPanel = new LeftPanel(this, cameraListView);
-    optionPanel = new CameraOptionPanel(this);
+    leftPanel = new LeftPanel(ui.leftGridLayout_2->parentWidget(), cameraListView);
+    optionPanel = new CameraOptionPanel(ui.leftGridLayout->parentWidget());
     labelView = new CustomLabelView(this, 0, 0);
     overviewPanel = new OverviewPanel(this, labelView);
 
@@ -91,15 +93,12 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     treeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treeView->header()->hide();
     ConnectTreeView(treeView);
-    rightPanel = new RightPanel(this, treeView);
+    rightPanel = new RightPanel(ui.rightGridLayout->parentWidget(), treeView);
 
     // Reads the camera-support cache, starts the SDK and fills the camera list before it returns.
     controller = new AsynchronousCameraController(cameraListView, cameraIndex, cameraId, true, imageBuffer);
     bottomPanel = new BottomPanel(this);
     loaderDialog = new LoaderDialog(this, tr("Loading"));
-    tour = new OnboardDialog(this);
-    detectionDialog = new AutomaticDetectorDialog(this, treeModel, controller->GetCurrentPixelFormat(), 0, 0,
-                                                  supportedDefectCodes);
 
     ui.leftGridLayout->addWidget(optionPanel);
     ui.leftGridLayout_2->setAlignment(Qt::AlignTop);

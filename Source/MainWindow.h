@@ -187,6 +187,8 @@ private:
     // Tells the operator when the camera system did not start; the window then runs without cameras.
     void ReportFailedCameraSystemStart();
     void PaintBeforeWelcome();
+    // The tour dialog, made when it is first asked for: most starts never show it.
+    OnboardDialog* Tour();
 
     // Helpers of the correction-set, detection and defect-list workflows.
     bool UploadWithMetadata(const std::string& target, CorrectionSetData* record);

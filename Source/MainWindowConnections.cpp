@@ -150,9 +150,4 @@ void MainWindow::ConnectWidgets()
     connect(&streamCheckTimer, SIGNAL(timeout()), this, SLOT(CheckIfStreaming()));
     connect(&playPauseKeyTimer, SIGNAL(timeout()), this, SLOT(PlayPauseShortcutController()));
     connect(&exposureCheckTimer, SIGNAL(timeout()), this, SLOT(CheckIfExposureWasSet()));
-
-    connect(tour, SIGNAL(CloseDialog(bool)), ui.supportButton, SLOT(setChecked(bool)));
-    connect(detectionDialog, SIGNAL(SendExposureGain(double, double)), this,
-            SLOT(PassAutoDetectorSettingsSlot(double, double)));
-    connect(detectionDialog, SIGNAL(CloseDialog()), this, SLOT(CloseAutomaticDetectionDialog()));
 }

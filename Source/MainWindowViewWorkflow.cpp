@@ -333,7 +333,7 @@ void MainWindow::OnMaximizeButtonClick()
 
 void MainWindow::OnAboutButtonClick()
 {
-    if (tour->isVisible())
+    if (tour && tour->isVisible())
         ui.supportButton->setChecked(false);
     ChangeWindowOverlay();
     overlay.show();
@@ -349,9 +349,19 @@ void MainWindow::OnAboutQtButtonClick()
 void MainWindow::OnSupportButtonClick(int state)
 {
     if (state == Qt::Checked)
-        OnboardDialog::executeDialog(tour, x(), y(), width(), height());
-    else if (state == Qt::Unchecked)
+        OnboardDialog::executeDialog(Tour(), x(), y(), width(), height());
+    else if (state == Qt::Unchecked && tour)
         tour->close();
+}
+
+OnboardDialog* MainWindow::Tour()
+{
+    if (!tour)
+    {
+        tour = new OnboardDialog(this);
+        connect(tour, SIGNAL(CloseDialog(bool)), ui.supportButton, SLOT(setChecked(bool)));
+    }
+    return tour;
 }
 
 void MainWindow::OnLanguageBoxItemChanged()

@@ -249,7 +249,7 @@ TEST_F(MainWindowTest, MakesAllItsConnectionsWithoutAWarning)
     connections += DisconnectAndCount({access->controller()}, access->optionPanel());
     connections += DisconnectAndCount({access->tour()}, access->ui().supportButton);
 
-    EXPECT_EQ(82, connections);
+    EXPECT_EQ(80, connections);
     EXPECT_TRUE(connectWarnings.isEmpty()) << connectWarnings.join('\n').toStdString();
 }
 

@@ -68,7 +68,8 @@ public:
     LeftPanel* leftPanel() { return w.leftPanel; }
     BottomPanel* bottomPanel() { return w.bottomPanel; }
     CustomListView* cameraListView() { return w.cameraListView; }
-    OnboardDialog* tour() { return w.tour; }
+    // Made on first use, as the window does.
+    OnboardDialog* tour() { return w.Tour(); }
     QSizeGrip* sizeGrip() { return w.sizeGrip; }
     QWidget& overlay() { return w.overlay; }
     QThread* workerThread() { return w.workerThread; }
