@@ -9,9 +9,11 @@
 //   longest time a mapped window could not repaint;
 // - painted_before_welcome: 1 when the window had painted itself before the welcome dialog appeared.
 // The minimal list (BM_MinimalCameraList) is a QListView over a QStringListModel filled with the IDs, models
-// and serial numbers the SDK lists; the goal is list_ms within 2 x its list_ms. BM_ProcessStartupTwentyCameras
-// measures both from the launch of a fresh process; run it under X (QT_QPA_PLATFORM=xcb, DISPLAY of an Xvfb
-// with a window manager) to include the window system's own delay before the first paint.
+// and serial numbers the SDK lists. In one process both start after the application and the SDK are up, so
+// the in-process pair shows only what building each costs. BM_ProcessStartupTwentyCameras measures both from
+// the launch of a fresh process, as the operator waits for them; the goal is the window's list_ms there within
+// 2 x the minimal list's. Run it under X (QT_QPA_PLATFORM=xcb, DISPLAY of an Xvfb with a window manager) to
+// include the window system's own delay before the first paint.
 
 #include "Source/MainWindow.h"
 #include "Source/CustomListView.h"
