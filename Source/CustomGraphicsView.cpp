@@ -7,9 +7,13 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -70,8 +74,72 @@ CustomGraphicsView::~CustomGraphicsView()
 
 void CustomGraphicsView::setScene(QGraphicsScene* scene)
 {
+    if (currentScene)
+        disconnect(currentScene, &QObject::destroyed, this, nullptr);
     currentScene = scene;
     QGraphicsView::setScene(scene);
+    // With a scene the view paints every viewport pixel itself (drawBackground), so the window and its
+    // panels under the viewport need not paint for each live frame. Without one nothing would paint it.
+    SetViewportOpaque(scene != nullptr);
+    if (scene)
+        connect(scene, &QObject::destroyed, this, [this] { SetViewportOpaque(false); });
+}
+
+void CustomGraphicsView::SetViewportOpaque(bool opaque)
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void CustomGraphicsView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // What Qt painted before under an opaque image: the view's background, then the viewport's own.
+    QWidget* port = viewport();
+    painter->save();
+    painter->resetTransform();
+    const QRegion uncovered = QRegion(mapFromScene(rect).boundingRect().adjusted(-1, -1, 1, 1) & port->rect()) -
+                              CoveredByOpaqueImages(rect);
+    painter->setClipRegion(uncovered, Qt::IntersectClip);
+    painter->translate(-port->pos());
+    PaintWidgetBackground(painter, this);
+    painter->translate(port->pos());
+    PaintWidgetBackground(painter, port);
+    painter->restore();
+    QGraphicsView::drawBackground(painter, rect);
+}
+
+void CustomGraphicsView::PaintWidgetBackground(QPainter* painter, QWidget* widget)
+{
+    if (widget->autoFillBackground())
+        painter->fillRect(widget->rect(), widget->palette().brush(widget->backgroundRole()));
+    if (widget->testAttribute(Qt::WA_StyledBackground))
+    {
+        QStyleOption option;
+        option.initFrom(widget);
+        widget->style()->drawPrimitive(QStyle::PE_Widget, &option, painter, widget);
+    }
+}
+
+QRegion CustomGraphicsView::CoveredByOpaqueImages(const QRectF& sceneRect) const
+{
+    QRegion covered;
+    if (!scene())
+        return covered;
+    for (QGraphicsItem* item : scene()->items(sceneRect))
+    {
+        const auto* image = dynamic_cast<const QGraphicsPixmapItem*>(item);
+        if (!image || image->pixmap().isNull() || image->pixmap().hasAlphaChannel() || !image->isVisible() ||
+            image->effectiveOpacity() < 1.0 || image->graphicsEffect())
+            continue;
+        const QTransform toViewport = image->sceneTransform() * viewportTransform();
+        if (toViewport.type() > QTransform::TxScale || toViewport.m11() <= 0 || toViewport.m22() <= 0)
+            continue;
+        const QRectF mapped = toViewport.mapRect(QRectF(image->offset(), image->pixmap().size()));
+        // Only pixels inside the image as a whole: the image paints a pixel whose centre it covers.
+        const QPoint topLeft(int(std::ceil(mapped.left())), int(std::ceil(mapped.top())));
+        const QPoint bottomRight(int(std::floor(mapped.right())) - 1, int(std::floor(mapped.bottom())) - 1);
+        covered += QRect(topLeft, bottomRight);
+    }
+    return covered;
 }
 
 void CustomGraphicsView::SetSizes(int width, int height)

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 class QAction;
@@ -71,8 +72,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    void SetViewportOpaque(bool opaque);
+    // The background Qt paints for a widget before its paint event: its palette's, then its style's.
+    static void PaintWidgetBackground(QPainter* painter, QWidget* widget);
+    // The viewport pixels that an opaque image of the scene covers whole: no background needs them.
+    QRegion CoveredByOpaqueImages(const QRectF& sceneRect) const;
     bool SceneHasImage() const;
     double ZoomLimit() const;
     void ZoomInStep();

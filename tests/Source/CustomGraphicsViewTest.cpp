@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QMenu>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
@@ -490,6 +492,99 @@ TEST(ImageViewLifetime, ViewAndSceneMayEndInEitherOrder)
         view.AddNewRectToScene(QRect(1, 1, 1, 1), 0);
     }
     EXPECT_TRUE(scene.items().isEmpty());
+}
+
+// The view paints its own background where no opaque image covers the viewport, so the window under it
+// paints nothing for a live frame. The picture must stay what the window's background and the view's made.
+struct BackgroundCase
+{
+    const char* name;
+    double scale;
+    QPointF imageAt;
+    QPoint scrolledTo;
+    bool translucent;
+    const char* viewSheet = "QGraphicsView{ border-style:solid; background-color: rgb(19,20,21); }";
+    const char* windowSheet = "background-color:rgb(19,20,21);";
+};
+
+class ViewBackground : public ::testing::TestWithParam<BackgroundCase>
+{
+};
+
+QImage Pattern(bool translucent)
+{
+    QImage image(37, 23, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(40 + 5 * x, 30 + 9 * y, (x * y) % 256, translucent ? 128 : 255));
+    return image;
+}
+
+TEST_P(ViewBackground, IsPaintedAsTheWindowPaintedItAroundTheImage)
+{
+    const BackgroundCase& c = GetParam();
+    // The window's sheets: one background for every widget, and the view's own.
+    QWidget window;
+    window.setStyleSheet(c.windowSheet);
+    window.resize(260, 180);
+    QGraphicsScene scene;
+    CustomGraphicsView view(&window);
+    view.setStyleSheet(c.viewSheet);
+    view.setGeometry(10, 10, 240, 160);
+    view.setScene(&scene);
+    QGraphicsPixmapItem* image = scene.addPixmap(QPixmap::fromImage(Pattern(c.translucent)));
+    image->setPos(c.imageAt);
+    scene.setSceneRect(-50, -50, 400, 300);
+    view.setTransform(QTransform::fromScale(c.scale, c.scale));
+    view.horizontalScrollBar()->setValue(c.scrolledTo.x());
+    view.verticalScrollBar()->setValue(c.scrolledTo.y());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    const QImage painted = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    view.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QImage before = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(painted.size(), before.size());
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixel(x, y) != before.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << "first at " << first.x() << ", " << first.y() << ": " << std::hex << painted.pixel(first) << " instead of " << before.pixel(first);
+    const QPoint inside = view.viewport()->mapTo(&window, view.mapFromScene(c.imageAt + QPointF(18.5, 11.5)));
+    EXPECT_NE(painted.pixel(inside), qRgb(19, 20, 21)) << "the image shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ViewBackground,
+                         ::testing::Values(BackgroundCase{"WholePixels", 1.0, {0, 0}, {0, 0}, false},
+                                           BackgroundCase{"FractionalPlaceAndScale", 0.37, {3.3, 7.6}, {0, 0}, false},
+                                           BackgroundCase{"ZoomedAndScrolled", 3.3, {0.25, 0.5}, {40, 25}, false},
+                                           BackgroundCase{"OddZoom", 2.71, {-0.4, 1.2}, {7, 3}, false},
+                                           BackgroundCase{"TranslucentImage", 1.7, {2, 2}, {0, 0}, true},
+                                           BackgroundCase{"OnlyTheWindowsSheet", 0.8, {1, 1}, {0, 0}, false, ""},
+                                           BackgroundCase{"ABorderedViewOfItsOwnColour", 1.5, {0, 0}, {0, 0}, false,
+                                                          "QGraphicsView{ border: 3px solid rgb(200,0,0); "
+                                                          "background-color: rgb(40,90,60); }"},
+                                           BackgroundCase{"NoSheets", 1.2, {4, 2}, {0, 0}, false, "", ""}),
+                         [](const ::testing::TestParamInfo<BackgroundCase>& info) { return info.param.name; });
+
+TEST(ViewBackgroundLifetime, AViewWhoseSceneIsGonePaintsItsBackgroundAgain)
+{
+    QWidget window;
+    window.setStyleSheet("background-color:rgb(19,20,21);");
+    window.resize(120, 90);
+    CustomGraphicsView view(&window);
+    view.setGeometry(0, 0, 120, 90);
+    auto scene = std::make_unique<QGraphicsScene>();
+    view.setScene(scene.get());
+    EXPECT_TRUE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    scene.reset();
+    EXPECT_FALSE(view.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.grab().toImage().pixel(60, 45), qRgb(19, 20, 21));
 }
 
 class Zoom : public ::testing::Test
