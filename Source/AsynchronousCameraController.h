@@ -140,6 +140,9 @@ public:
     // The converter that a frame of this format takes: grey for the Bayer formats while debayering is off,
     // the transform library otherwise. 0 or an SDK error code.
     static int ConvertFrame(const std::uint8_t* data, std::uint32_t pixelFormat, bool debayering, QImage& image);
+    // True when ConvertFrame shows each 8-bit sample of the frame as its grey: Mono8, and Bayer 8 while
+    // debayering is off. The overview's miniature can then be taken from the frame itself.
+    static bool ShownAsGrey8(std::uint32_t pixelFormat, bool debayering);
     // Bytes a frame of this format and size holds, from the bits per pixel of its code; 0 when unknown.
     static std::uint64_t FrameBytes(std::uint32_t pixelFormat, std::uint32_t width, std::uint32_t height);
 
@@ -279,6 +282,10 @@ private:
     bool IsOpenHere(const LmrApi::CameraPtr& camera) const;
     std::string SelectedCameraId();
     bool ConvertIntoBack(LmrApi::Frame& frame);
+    // False once the list upkeep has closed the chosen camera or dropped the choice.
+    bool ChosenCameraOpen();
+    // Under the buffer's read lock, after the frame was converted into the back image.
+    void MakeBackMiniature(const std::uint8_t* data, std::uint32_t format, std::uint32_t width, std::uint32_t height);
 
     CustomListView* listView;
     int currentCameraIndex;

@@ -3,6 +3,7 @@
 #include "CameraStreamStateHolder.h"
 #include "FrameObserver.h"
 #include "ImageDoubleBuffer.h"
+#include "ImageMiniature.h"
 
 #include <QMutexLocker>
 
@@ -179,12 +180,27 @@ bool AsynchronousCameraController::ConvertIntoBack(LmrApi::Frame& frame)
         return false;
     }
     const int result = ConvertFrame(data, format, isDebayering, back);
+    if (result == LmrErrorSuccess)
+        MakeBackMiniature(data, format, width, height);
     imageBuffer.Unlock();
     // A failed conversion leaves the last good image in front rather than showing an older one.
     if (result != LmrErrorSuccess)
         return false;
     imageBuffer.Swap();
     return true;
+}
+
+void AsynchronousCameraController::MakeBackMiniature(const std::uint8_t* data, std::uint32_t format,
+                                                     std::uint32_t width, std::uint32_t height)
+{
+    // Only where the frame's samples are the shown greys: a quarter of the memory the GUI thread would read
+    // to scale the converted image. Any other image leaves the miniature to the GUI.
+    QImage& miniature = imageBuffer.BackMiniature();
+    if (ShownAsGrey8(format, isDebayering))
+        ImageMiniature::FromGrey8(data, static_cast<int>(width), static_cast<int>(height),
+                                  imageBuffer.MiniatureBounds(), miniature);
+    else if (!miniature.isNull())
+        miniature = QImage();
 }
 
 void AsynchronousCameraController::NotifyPixmap()

@@ -155,6 +155,11 @@ int AsynchronousCameraController::ConvertFrame(const std::uint8_t* data, std::ui
     return CopyToImage(data, pixelFormat, image);
 }
 
+bool AsynchronousCameraController::ShownAsGrey8(std::uint32_t pixelFormat, bool debayering)
+{
+    return pixelFormat == LmrPixelFormatMono8 || (!debayering && IsIn(pixelFormat, LmrPixelFormatBayerGR8));
+}
+
 std::uint64_t AsynchronousCameraController::FrameBytes(std::uint32_t pixelFormat, std::uint32_t width,
                                                        std::uint32_t height)
 {

@@ -464,7 +464,18 @@ void AsynchronousCameraController::GetAvaiableDefects(std::vector<int>& codes)
                     codes.push_back(code);
             }
         },
-        [this](const QString& text) { ReportError(text); });
+        [this](const QString& text) {
+            // The list upkeep closes a camera whose choice it dropped (its ID changed or it left) while this
+            // runs; that start then fails with its own message, and the camera was never unsupported.
+            if (ChosenCameraOpen())
+                ReportError(text);
+        });
+}
+
+bool AsynchronousCameraController::ChosenCameraOpen()
+{
+    QMutexLocker listLock(cameraListMutex);
+    return currentCameraOpen && !currentCameraId.empty();
 }
 
 std::vector<DefectPtr> AsynchronousCameraController::SetNewSensorDefects(std::vector<QRV::DPC::SensorDefectType> kinds,

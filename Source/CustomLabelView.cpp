@@ -1,5 +1,7 @@
 #include "CustomLabelView.h"
 
+#include "ImageMiniature.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,7 +59,7 @@ void CustomLabelView::UpdatePixelList(QVector<DefectInfo> pixelList)
     this->pixelList = std::move(pixelList);
 }
 
-void CustomLabelView::SetPixmap(const QPixmap& pix)
+void CustomLabelView::SetPixmap(const QPixmap& pix, const QImage& miniature)
 {
     if (!isVisible())
     {
@@ -65,7 +67,7 @@ void CustomLabelView::SetPixmap(const QPixmap& pix)
         return;
     }
     pendingPixmap = QPixmap();
-    Draw(pix);
+    Draw(pix, miniature);
 }
 
 void CustomLabelView::showEvent(QShowEvent* event)
@@ -79,7 +81,7 @@ void CustomLabelView::showEvent(QShowEvent* event)
     }
 }
 
-void CustomLabelView::Draw(const QPixmap& pix)
+void CustomLabelView::Draw(const QPixmap& pix, const QImage& miniature)
 {
     if (pix.isNull() || width() <= 0 || height() <= 0)
     {
@@ -87,7 +89,12 @@ void CustomLabelView::Draw(const QPixmap& pix)
         clear();
         return;
     }
-    QImage scaled = pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+    // The frame and marks are drawn into a copy: the miniature belongs to the image buffer.
+    const bool useMiniature = miniature.format() == QImage::Format_RGB32 &&
+                              miniature.size() == ImageMiniature::SizeFor(pix.size(), size());
+    QImage scaled = useMiniature
+                        ? miniature.copy()
+                        : pix.scaled(width(), height(), Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
     // Grey or palette frames would turn the coloured frame and marks grey.
     if (scaled.format() != QImage::Format_RGB32 && scaled.format() != QImage::Format_ARGB32_Premultiplied)
     {

@@ -19,7 +19,8 @@ public:
     CustomLabelView(QWidget* parent, int width, int height);
 
 public slots:
-    void SetPixmap(const QPixmap& pix);
+    // A miniature of the pixmap's size scaled into the label, when given, is shown instead of scaling it.
+    void SetPixmap(const QPixmap& pix, const QImage& miniature = QImage());
     void ChangeRect(float x, float y, float w, float h);
     void UpdateScreenSizes(int width, int height);
     void UpdateScaleFactor();
@@ -37,7 +38,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Draw(const QPixmap& pix);
+    void Draw(const QPixmap& pix, const QImage& miniature = QImage());
     void DrawMarks(QImage& image);
     void DrawMarkLayer(QImage& layer) const;
     QPoint ShownImageOffset() const;

@@ -42,6 +42,28 @@ QImage& ImageDoubleBuffer::Back()
     return back;
 }
 
+QImage& ImageDoubleBuffer::BackMiniature()
+{
+    return miniatures[frontIndex ^ 1U];
+}
+
+const QImage& ImageDoubleBuffer::FrontMiniature() const
+{
+    return miniatures[frontIndex];
+}
+
+void ImageDoubleBuffer::SetMiniatureBounds(const QSize& bounds)
+{
+    // The two halves may be read apart; a miniature of a mixed size only fails to match and is not used.
+    miniatureWidth.store(bounds.width(), std::memory_order_relaxed);
+    miniatureHeight.store(bounds.height(), std::memory_order_relaxed);
+}
+
+QSize ImageDoubleBuffer::MiniatureBounds() const
+{
+    return QSize(miniatureWidth.load(std::memory_order_relaxed), miniatureHeight.load(std::memory_order_relaxed));
+}
+
 void ImageDoubleBuffer::Swap()
 {
     QWriteLocker locker(lock);
@@ -57,10 +79,13 @@ void ImageDoubleBuffer::SetImages(int width, int height)
     QImage second(width, height, QImage::Format_RGB32);
     second.fill(0xFF000000U);
     QImage third;
+    QImage miniature[2];
     QWriteLocker locker(lock);
     images[0].swap(first);
     images[1].swap(second);
     spare.swap(third);
+    miniatures[0].swap(miniature[0]);
+    miniatures[1].swap(miniature[1]);
 }
 
 void ImageDoubleBuffer::SetDefImages()
@@ -68,8 +93,11 @@ void ImageDoubleBuffer::SetDefImages()
     QImage first;
     QImage second;
     QImage third;
+    QImage miniature[2];
     QWriteLocker locker(lock);
     images[0].swap(first);
     images[1].swap(second);
     spare.swap(third);
+    miniatures[0].swap(miniature[0]);
+    miniatures[1].swap(miniature[1]);
 }

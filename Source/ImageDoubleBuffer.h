@@ -2,7 +2,9 @@
 #define TARVELLO_IMAGEDOUBLEBUFFER_H
 
 #include <QImage>
+#include <QSize>
 
+#include <atomic>
 #include <cstdint>
 
 class QReadWriteLock;
@@ -30,6 +32,13 @@ public:
     // never hands out pixels that a pixmap or another copy still shows.
     QImage& Front();
     QImage& Back();
+    // The overview's miniatures of the two images, swapped with them. The writer makes the back's or
+    // leaves it null; the reader copies the front's, so neither is ever shared.
+    QImage& BackMiniature();
+    const QImage& FrontMiniature() const;
+    // The bounds the overview wants its miniature in, empty while it shows none. Any thread.
+    void SetMiniatureBounds(const QSize& bounds);
+    QSize MiniatureBounds() const;
 
     void Swap();
     // Both images become opaque black Format_RGB32 images of that size.
@@ -39,6 +48,9 @@ public:
 
 private:
     QImage images[2];
+    QImage miniatures[2];
+    std::atomic<int> miniatureWidth{0};
+    std::atomic<int> miniatureHeight{0};
     // Takes the back image's place while a reader still holds the back's pixels; made when first needed.
     QImage spare;
     QReadWriteLock* lock;

@@ -118,7 +118,8 @@ public slots:
     void SetProperSizes();
     void ChangeWindowOverlay();
     void SetMaximumOverviewSizes(const QPoint& size);
-    void UpdateOverview();
+    // The miniature, when it is the front image's, spares scaling the whole shown pixmap.
+    void UpdateOverview(const QImage& miniature = QImage());
     void UpdateOverviewFromMoving();
     void SetNewRectPosition(int x, int y);
     void UpdateScaleButton(double scale);

@@ -2,6 +2,7 @@
 
 #include "AsynchronousCameraController.h"
 #include "BottomPanel.h"
+#include "CustomLabelView.h"
 #include "CameraOptionPanel.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
@@ -262,7 +263,9 @@ void MainWindow::SetImageFromCamera()
 
     pixmapItem->setPixmap(QPixmap::fromImage(front));
     ++shownFrameCount;
-    UpdateOverview();
+    // The converter makes the next frames' miniatures for the overview as it is now.
+    imageBuffer.SetMiniatureBounds(labelView->isVisible() ? labelView->size() : QSize());
+    UpdateOverview(imageBuffer.FrontMiniature());
     imageBuffer.Unlock();
 }
 

@@ -142,14 +142,14 @@ void MainWindow::SetMaximumOverviewSizes(const QPoint& size)
     labelView->UpdateScreenSizes(width, height);
 }
 
-void MainWindow::UpdateOverview()
+void MainWindow::UpdateOverview(const QImage& miniature)
 {
     ui.graphicsView->ScaleRectToSmallImg();
     const QRectF visible = ui.graphicsView->GetRectToOverview();
     labelView->ChangeRect(static_cast<float>(visible.x()), static_cast<float>(visible.y()),
                           static_cast<float>(visible.width()), static_cast<float>(visible.height()));
     labelView->UpdatePixelList(treeModel->getDefectList());
-    labelView->SetPixmap(pixmapItem->pixmap());
+    labelView->SetPixmap(pixmapItem->pixmap(), miniature);
 }
 
 void MainWindow::UpdateOverviewFromMoving()

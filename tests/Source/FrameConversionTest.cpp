@@ -1,5 +1,6 @@
 #include "Source/AsynchronousCameraController.h"
 #include "Source/ImageDoubleBuffer.h"
+#include "Source/ImageMiniature.h"
 
 #include <LmrApi/LmrPixelFormat.h>
 
@@ -275,6 +276,115 @@ TEST(ImageDoubleBufferTest, AWriterAheadOfTheWindowNeitherCopiesNorChangesTheSho
             EXPECT_EQ(0xFF100000U, kept.pixel(0, 0));
         }
     }
+}
+
+// The converter takes the overview's miniature from the frame itself where each sample is shown as its
+// grey. The miniature must be exactly what the window would get by scaling the converted image.
+TEST(FrameMiniatureTest, AMiniatureFromTheFrameIsTheConvertedImageScaledAsQtScalesIt)
+{
+    struct Format
+    {
+        const char* name;
+        std::uint32_t format;
+        bool debayering;
+    };
+    const Format formats[] = {{"Mono8", LmrPixelFormatMono8, true},           {"Mono8 grey", LmrPixelFormatMono8, false},
+                              {"BayerGR8", LmrPixelFormatBayerGR8, false}, {"BayerRG8", LmrPixelFormatBayerRG8, false},
+                              {"BayerGB8", LmrPixelFormatBayerGB8, false}, {"BayerBG8", LmrPixelFormatBayerBG8, false}};
+    struct Sizes
+    {
+        QSize image;
+        QSize bounds;
+    };
+    const Sizes sizes[] = {{{2448, 2048}, {471, 391}}, {{640, 480}, {100, 80}},  {{37, 23}, {33, 21}},
+                           {{64, 48}, {1, 1}},         {{1000, 999}, {123, 457}}, {{1936, 1216}, {489, 409}},
+                           {{30, 20}, {90, 60}}};
+    for (const Format& f : formats)
+    {
+        ASSERT_TRUE(Controller::ShownAsGrey8(f.format, f.debayering)) << f.name;
+        for (const Sizes& s : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << f.name << " " << s.image.width() << "x" << s.image.height() << " into "
+                                            << s.bounds.width() << "x" << s.bounds.height());
+            const auto data = RandomFrame(f.format, s.image.width(), s.image.height());
+            QImage converted = Target(s.image.width(), s.image.height());
+            ASSERT_EQ(0, Controller::ConvertFrame(data.data(), f.format, f.debayering, converted));
+            const QImage expected = QPixmap::fromImage(converted)
+                                        .scaled(s.bounds, Qt::KeepAspectRatio, Qt::FastTransformation)
+                                        .toImage()
+                                        .convertToFormat(QImage::Format_RGB32);
+            QImage miniature;
+            ImageMiniature::FromGrey8(data.data(), s.image.width(), s.image.height(), s.bounds, miniature);
+            ASSERT_EQ(expected.size(), miniature.size());
+            EXPECT_EQ(ImageMiniature::SizeFor(s.image, s.bounds), miniature.size());
+            EXPECT_EQ(Pixels(expected), Pixels(miniature));
+        }
+    }
+}
+
+TEST(FrameMiniatureTest, OnlyEightBitGreysAreTakenFromTheFrame)
+{
+    const struct
+    {
+        std::uint32_t format;
+        bool debayering;
+        bool fromFrame;
+    } cases[] = {{LmrPixelFormatMono8, true, true},       {LmrPixelFormatBayerRG8, false, true},
+                 {LmrPixelFormatBayerRG8, true, false},   {LmrPixelFormatBayerBG8, true, false},
+                 {LmrPixelFormatMono10, false, false},    {LmrPixelFormatMono12, true, false},
+                 {LmrPixelFormatMono12Packed, false, false}, {LmrPixelFormatBayerGR10, false, false},
+                 {LmrPixelFormatBayerGB12, false, false}, {LmrPixelFormatBayerBG12Packed, false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.fromFrame, Controller::ShownAsGrey8(c.format, c.debayering)) << std::hex << c.format;
+}
+
+TEST(FrameMiniatureTest, KeepsItsMemoryWhileTheSizeStaysAndIsNullWithoutBounds)
+{
+    const auto data = RandomFrame(LmrPixelFormatMono8, 320, 240);
+    QImage miniature;
+    ImageMiniature::FromGrey8(data.data(), 320, 240, QSize(100, 100), miniature);
+    ASSERT_EQ(QSize(100, 75), miniature.size());
+    const uchar* memory = miniature.constBits();
+    ImageMiniature::FromGrey8(data.data(), 320, 240, QSize(100, 100), miniature);
+    EXPECT_EQ(memory, miniature.constBits()) << "made once, not once per frame";
+
+    // A copy still held elsewhere keeps its pixels: the next miniature goes into memory of its own.
+    const QImage held = miniature;
+    ImageMiniature::FromGrey8(data.data(), 320, 240, QSize(100, 100), miniature);
+    EXPECT_NE(held.constBits(), miniature.constBits());
+
+    for (const QSize bounds : {QSize(), QSize(0, 50), QSize(50, 0)})
+    {
+        ImageMiniature::FromGrey8(data.data(), 320, 240, bounds, miniature);
+        EXPECT_TRUE(miniature.isNull());
+    }
+    ImageMiniature::FromGrey8(nullptr, 320, 240, QSize(100, 100), miniature);
+    EXPECT_TRUE(miniature.isNull());
+}
+
+TEST(ImageDoubleBufferTest, MiniaturesSwapWithTheirImagesAndGoWithThem)
+{
+    ImageDoubleBuffer buffer;
+    buffer.SetImages(64, 32);
+    buffer.SetMiniatureBounds(QSize(16, 9));
+    EXPECT_EQ(QSize(16, 9), buffer.MiniatureBounds());
+    buffer.Lock();
+    buffer.Back().fill(0xFF112233U);
+    buffer.BackMiniature() = QImage(16, 8, QImage::Format_RGB32);
+    buffer.BackMiniature().fill(0xFF112233U);
+    EXPECT_TRUE(buffer.FrontMiniature().isNull());
+    buffer.Unlock();
+    buffer.Swap();
+    buffer.Lock();
+    EXPECT_EQ(0xFF112233U, buffer.Front().pixel(0, 0));
+    EXPECT_EQ(0xFF112233U, buffer.FrontMiniature().pixel(0, 0));
+    EXPECT_TRUE(buffer.BackMiniature().isNull());
+    buffer.Unlock();
+
+    buffer.SetImages(64, 32);
+    EXPECT_TRUE(buffer.FrontMiniature().isNull()) << "a new stream shows no miniature of the last";
+    buffer.SetDefImages();
+    EXPECT_TRUE(buffer.FrontMiniature().isNull());
 }
 
 } // namespace

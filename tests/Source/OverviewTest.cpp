@@ -80,6 +80,44 @@ TEST_F(Miniature, FrameAndMarksAreDrawnWhereTheImagePointsLand)
     EXPECT_EQ(shot.pixelColor(50, 50), BACKGROUND);
 }
 
+// The converter may hand in the miniature it made from the frame; it must look as the label's own scaling.
+TEST_F(Miniature, AMiniatureMadeElsewhereIsUsedOnlyAtTheSizeTheLabelWouldScaleTo)
+{
+    show(300, 240, 1200, 900);
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, ((x ^ y) * 5) % 256));
+    image = QPixmap::fromImage(picture);
+    label.ChangeRect(400, 300, 400, 300);
+    label.UpdatePixelList({DefectInfo(600, 452, 1, 1, 0, 1, 0), DefectInfo(1000, 100, 40, 20, 3, 0, 2)});
+    label.SetPixmap(image);
+    const QImage scaledHere = grabbed();
+
+    const QImage miniature = image.scaled(label.size(), Qt::KeepAspectRatio, Qt::FastTransformation).toImage();
+    ASSERT_EQ(QSize(300, 225), miniature.size());
+    const QImage untouched = miniature.copy();
+    label.SetPixmap(image, miniature);
+    EXPECT_EQ(scaledHere, grabbed());
+    EXPECT_EQ(untouched, miniature) << "frame and marks go into a copy";
+
+    QImage green(miniature.size(), QImage::Format_RGB32);
+    green.fill(qRgb(0, 200, 0));
+    label.SetPixmap(image, green);
+    EXPECT_EQ(grabbed().pixelColor(50, 50), QColor(0, 200, 0)) << "a miniature of the right size is shown";
+
+    for (const QSize other : {QSize(299, 225), QSize(300, 224), QSize(150, 112)})
+    {
+        QImage stale(other, QImage::Format_RGB32);
+        stale.fill(qRgb(0, 200, 0));
+        label.SetPixmap(image, stale);
+        EXPECT_EQ(scaledHere, grabbed()) << "one made for another label size is left";
+    }
+    QImage grey = miniature.convertToFormat(QImage::Format_Grayscale8);
+    label.SetPixmap(image, grey);
+    EXPECT_EQ(scaledHere, grabbed()) << "only 32-bit miniatures";
+}
+
 TEST_F(Miniature, MarksFollowTheListAndTheScaleFromFrameToFrame)
 {
     show(300, 225, 1200, 900);
