@@ -135,7 +135,8 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     sizeGrip->setStyleSheet(QStringLiteral("background-color:none;"));
     sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);
 
-    // A child of the window, outside its layout: the main window's layout takes no plain widgets.
+    // A child of the window, outside its layout: the main window's layout takes no plain widgets. It moves
+    // with the window wherever the desktop places it.
     overlay.setParent(this);
     overlay.hide();
 

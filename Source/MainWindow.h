@@ -165,7 +165,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     // Keeps the bottom tool bar and the overview over the image view when the view's area changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

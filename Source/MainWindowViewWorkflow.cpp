@@ -99,18 +99,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::ChangeWindowOverlay()
 {
-    overlay.setGeometry(x(), y(), width(), height());
-    overlay.setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
-    overlay.setWindowOpacity(0.5);
-    overlay.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-}
-
-void MainWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    // A window manager places the window after it was shown, when the overlay may already cover it.
-    if (overlay.isVisible())
-        overlay.setGeometry(x(), y(), width(), height());
+    // A layer inside the window, not a window of its own: without a compositor the desktop ignores a
+    // window's opacity and would show a solid white sheet. Half-white paint dims the same way everywhere.
+    overlay.setAttribute(Qt::WA_StyledBackground);
+    overlay.setStyleSheet(QStringLiteral("background-color:rgba(255,255,255,50%);"));
+    overlay.setGeometry(rect());
+    overlay.raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
