@@ -4,10 +4,39 @@
 #include "DpcMarker.h"
 
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+// A row is never wider than the list: a longer camera name is wrapped or shortened, and the badge of its
+// row stays in view.
+class RowInViewDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowInViewDelegate(QListView* view) : QStyledItemDelegate(view), view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        hint.setWidth(std::min(hint.width(), view->viewport()->width()));
+        return hint;
+    }
+
+private:
+    QListView* view;
+};
+
+} // namespace
 
 CustomListView::CustomListView(QWidget* parent) : QListView(parent), camerasList(new CamerasList(this))
 {
     setModel(camerasList);
+    // The panel may be narrower than a camera's name; the rows follow its width.
+    setWordWrap(true);
+    setResizeMode(QListView::Adjust);
+    setItemDelegate(new RowInViewDelegate(this));
     connect(camerasList, SIGNAL(SendDpcSupportedIndex(const QModelIndex&)), this,
             SLOT(SetDpcReadyMarks(const QModelIndex&)));
     connect(camerasList, SIGNAL(ClearMarkersVectorSignal()), this, SLOT(ClearMarkersVector()));

@@ -8,6 +8,7 @@
 #include "CustomLabelView.h"
 #include "CustomListView.h"
 #include "KeyEnterReceiver.h"
+#include "LabelElider.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
 #include "MessageDialog.h"
@@ -139,6 +140,9 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     // with the window wherever the desktop places it.
     overlay.setParent(this);
     overlay.hide();
+
+    LabelElider::Show(ui.cameraNameLabel, QString());
+    FitToScreen();
 
     ui.cameraListButton->setChecked(true);
     CamerasInfoWriterReader::GetConfigInfo(tutorialFinished, automaticDetectionEnabled);

@@ -173,6 +173,8 @@ protected:
 
 private:
     void PlaceBottomPanel();
+    // Keeps the whole window on its screen's available area, title-bar buttons included.
+    void FitToScreen();
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.

@@ -7,6 +7,7 @@
 #include "OnboardDialog.h"
 #include "OverviewPanel.h"
 #include "RightPanel.h"
+#include "ScreenArea.h"
 #include "Tarvello.h"
 #include "TreeModel.h"
 
@@ -90,11 +91,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         PlaceBottomPanel();
         FollowImageArea();
     }
-    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
-    // need, so the window takes its content's minimum itself whenever a panel opens or closes.
     if (watched == ui.centralWidget && event->type() == QEvent::LayoutRequest)
-        setMinimumSize(ui.centralWidget->minimumSizeHint());
+        FitToScreen();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::FitToScreen()
+{
+    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
+    // need, so the window takes its content's minimum itself whenever a panel opens or closes; never more
+    // than its screen holds, where the panels scroll and the image shrinks instead.
+    const QRect area = ScreenArea::AvailableTo(this);
+    const QSize before = size();
+    const QSize content = ui.centralWidget->minimumSizeHint();
+    setMinimumSize(area.isEmpty() ? content : content.boundedTo(area.size()));
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // A window that grew keeps all of it on the screen; one the operator moved is left where he put it.
+    if (size() != before || width() > area.width() || height() > area.height())
+        setGeometry(ScreenArea::Fit(geometry(), area));
 }
 
 void MainWindow::ChangeWindowOverlay()
