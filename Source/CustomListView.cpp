@@ -4,14 +4,16 @@
 #include "DpcMarker.h"
 
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
-// A row is never wider than the list: a longer camera name is wrapped or shortened, and the badge of its
-// row stays in view.
+// A row is never wider than the list: a longer camera name is wrapped or shortened, and its text keeps
+// clear of the row's badge.
 class RowInViewDelegate : public QStyledItemDelegate
 {
 public:
@@ -19,12 +21,38 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize hint = QStyledItemDelegate::sizeHint(option, index);
-        hint.setWidth(std::min(hint.width(), view->viewport()->width()));
+        const int badge = BadgeWidth(index);
+        QStyleOptionViewItem beside(option);
+        beside.rect.setWidth(std::max(1, view->viewport()->width() - badge));
+        QSize hint = QStyledItemDelegate::sizeHint(beside, index);
+        hint.setWidth(std::min(hint.width() + badge, view->viewport()->width()));
         return hint;
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem beside(option);
+        beside.rect.setRight(option.rect.right() - BadgeWidth(index));
+        QStyledItemDelegate::paint(painter, beside, index);
+    }
+
+    // A name shortened to the row's width is shown whole under the mouse.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* itemView, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, itemView, option, index);
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), itemView);
+        return true;
+    }
+
 private:
+    int BadgeWidth(const QModelIndex& index) const
+    {
+        const QWidget* badge = view->indexWidget(index);
+        return badge ? badge->minimumSizeHint().width() : 0;
+    }
+
     QListView* view;
 };
 
