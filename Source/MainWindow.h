@@ -175,6 +175,7 @@ private:
     void PlaceBottomPanel();
     // Keeps the whole window on its screen's available area, title-bar buttons included.
     void FitToScreen();
+    void KeepLeftPanelsWhole(const QRect& area);
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.

@@ -103,6 +103,7 @@ void MainWindow::FitToScreen()
     // than its screen holds, where the panels scroll and the image shrinks instead.
     const QRect area = ScreenArea::AvailableTo(this);
     const QSize before = size();
+    KeepLeftPanelsWhole(area);
     const QSize content = ui.centralWidget->minimumSizeHint();
     setMinimumSize(area.isEmpty() ? content : content.boundedTo(area.size()));
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
@@ -110,6 +111,18 @@ void MainWindow::FitToScreen()
     // A window that grew keeps all of it on the screen; one the operator moved is left where he put it.
     if (size() != before || width() > area.width() || height() > area.height())
         setGeometry(ScreenArea::Fit(geometry(), area));
+}
+
+void MainWindow::KeepLeftPanelsWhole(const QRect& area)
+{
+    // The settings and camera list panels keep the widths they are made for while the screen has room for
+    // them; on a smaller screen they give way down to what their texts need.
+    QWidget* left = ui.widget_2;
+    const int compact = left->minimumSizeHint().width();
+    const int whole = std::max(compact, left->sizeHint().width());
+    const int held = std::max(compact, left->minimumWidth());
+    const int windowWhenWhole = ui.centralWidget->minimumSizeHint().width() - held + whole;
+    left->setMinimumWidth(area.isEmpty() || windowWhenWhole <= area.width() ? whole : 0);
 }
 
 void MainWindow::ChangeWindowOverlay()

@@ -190,6 +190,7 @@ TEST_F(CameraListViewTest, RowsOfLongNamesStayInsideANarrowList)
     const QString longId = "DEV_" + QString(146, 'L');
     Add(longId, false);
     Add("Short", false);
+    view->doItemsLayout();
     QApplication::processEvents();
     const int inside = view->viewport()->width();
     for (int row = 0; row < model->rowCount(); ++row)

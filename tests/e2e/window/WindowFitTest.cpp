@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <ostream>
 #include <string>
@@ -27,6 +28,7 @@ struct Screen
 {
     const char* name;
     QRect area;
+    bool german = false;
 };
 
 void PrintTo(const Screen& screen, std::ostream* out)
@@ -40,7 +42,18 @@ protected:
     void SetUp() override
     {
         screen = GetParam().area;
+        if (GetParam().german)
+        {
+            ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+            QCoreApplication::installTranslator(&german);
+        }
         WindowRoadTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        WindowRoadTest::TearDown();
+        QCoreApplication::removeTranslator(&german);
     }
 
     // Opens or closes one panel by its tool button, as the operator does, and waits for its busy state.
@@ -74,8 +87,15 @@ protected:
         {
             EXPECT_TRUE(area.contains(OnScreen(Access().CorrectionPanel()))) << step << ": correction-set panel";
         }
+        // The camera list lays its rows out anew shortly after its width changed.
+        QStringList clipped;
+        WaitUntil(
+            [&] {
+                clipped = FormTextFit::ClippedTexts(window.get(), {window->findChild<OverviewPanel*>()});
+                return clipped.isEmpty();
+            },
+            5000);
         Grab(QString::fromStdString(step));
-        const QStringList clipped = FormTextFit::ClippedTexts(window.get(), {window->findChild<OverviewPanel*>()});
         EXPECT_TRUE(clipped.isEmpty()) << step << ":\n  " << clipped.join("\n  ").toStdString();
     }
 
@@ -100,6 +120,8 @@ protected:
         EXPECT_EQ(LmrApi::Virtual::AddCamera(LmrApi::Virtual::MakeCamera(settings)), LmrErrorSuccess);
         return settings.id;
     }
+
+    QTranslator german;
 };
 
 // Every combination of the three side panels, opened in the window the operator left nearest the right
@@ -118,6 +140,12 @@ TEST_P(WindowFitTest, EveryCombinationOfPanelsStaysOnTheScreen)
         OpenPanels(cameras, settings, pixelList);
         ExpectFits(std::string("panels") + (cameras ? " cameras" : "") + (settings ? " settings" : "") +
                    (pixelList ? " pixel-list" : ""));
+    }
+    // Where the screen has room, the side panels keep the widths they are made for.
+    if (area.width() >= 1920)
+    {
+        EXPECT_EQ(Access().CameraListPanel()->width(), Access().CameraListPanel()->maximumWidth());
+        EXPECT_EQ(Access().OptionPanel()->width(), Access().OptionPanel()->sizeHint().width());
     }
 }
 
@@ -151,6 +179,7 @@ TEST_P(WindowFitTest, ALongCameraIdNeverWidensTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFitTest,
                          ::testing::Values(Screen{"Hd1280x720", QRect(0, 0, 1280, 720)},
+                                           Screen{"Hd1280x720German", QRect(0, 0, 1280, 720), true},
                                            Screen{"Wxga1366x768", QRect(0, 0, 1366, 768)},
                                            Screen{"FullHd1920x1080BelowAPanel", QRect(0, 32, 1920, 1048)}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
