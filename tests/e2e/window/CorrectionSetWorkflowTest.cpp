@@ -470,7 +470,7 @@ TEST_F(CorrectionSetWorkflowTest, ChoosingAnotherSetOverEntriesAddedHereAsksFirs
         emit group->GetComboBox()->activated(index);
         EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
     }
-    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "User");
+    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "Preset") << "the new selection stays";
     EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
     {
         ModalDialogHelper dialogs;
