@@ -227,15 +227,12 @@ void MainWindow::EmptyDuplicateSet(const std::string& duplicate, CorrectionSetDa
 {
     QPointer<CorrectionSetData> record = targetRecord;
     const std::map<std::string, double> metadata = record->getAllMetadata();
-    // The duplicate is written from an empty list of its own, so the list keeps the uploaded set when that
-    // write fails.
+    // The duplicate is written from an empty list of its own: the list goes on showing what the uploaded set
+    // holds, whatever becomes of the duplicate.
     TreeModel emptyList;
     bool succeeded = false;
     const auto stored = controller->WriteCorrectionSet(duplicate, metadata, &emptyList, &succeeded);
-    if (!succeeded)
-        return;
-    treeModel->setupModelData(stored, imageWidth, imageHeight);
-    if (!record || !FindRecord(rightPanel, duplicate))
+    if (!succeeded || !stored.empty() || !record || !FindRecord(rightPanel, duplicate))
         return;
     // The panel clears a record's metadata only from a source that carries metadata and is flagged empty.
     record->SetIsEmpty(true);

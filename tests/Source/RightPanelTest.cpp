@@ -468,14 +468,14 @@ TEST_F(RightPanelTest, CorrectionStateFollowsWhatTheCameraReports)
     EXPECT_TRUE(readDefects.isEmpty());
 }
 
-// A declined overwrite takes the panel back to the selection the list belongs to, without reading anything;
-// before any choice that is no set at all, with both groups still showing their sets.
-TEST_F(RightPanelTest, SelectPreviousSetReturnsToTheSelectionTheListBelongsTo)
+// A declined overwrite leaves the panel on the set just chosen, with its buttons and header, and emits nothing:
+// the upload that follows goes into that set.
+TEST_F(RightPanelTest, SelectPreviousSetKeepsTheNewSelection)
 {
     fill({{"Factory", restorable(preset())}, {"User1", {}}, {"User2", {}}});
-    choose(userGroup(), 1);
     choose(presetGroup(), 0);
-    ASSERT_EQ(panel.GetCurrentRow(), "Factory");
+    choose(userGroup(), 1);
+    ASSERT_EQ(panel.GetCurrentRow(), "User2");
     clearSpies();
 
     panel.SelectPreviousSet();
@@ -488,17 +488,17 @@ TEST_F(RightPanelTest, SelectPreviousSetReturnsToTheSelectionTheListBelongsTo)
         EXPECT_TRUE(child<QPushButton>(name)->isEnabled()) << name;
     }
     EXPECT_FALSE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
-    EXPECT_EQ(flags(pixelEditing), QList<bool>({true}));
+    EXPECT_TRUE(pixelEditing.isEmpty());
     EXPECT_TRUE(readDefects.isEmpty());
 
-    panel.ResetCorrectionSetList();
-    fill({{"Factory", preset()}, {"User1", {}}});
     choose(presetGroup(), 0);
+    clearSpies();
     panel.SelectPreviousSet();
-    EXPECT_EQ(panel.GetCurrentRow(), "[No Set]");
-    EXPECT_EQ(label("labelPixelListCorrectionSet"), "");
-    EXPECT_EQ(presetGroup()->GetComboBox()->currentIndex(), 0);
-    EXPECT_EQ(userGroup()->GetComboBox()->currentIndex(), 0);
+    EXPECT_EQ(panel.GetCurrentRow(), "Factory");
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "Factory");
+    EXPECT_FALSE(child<QPushButton>("uploadToCameraButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
+    EXPECT_TRUE(pixelEditing.isEmpty());
 }
 
 TEST_F(RightPanelTest, SetNamesFromTheCameraAreShownAsPlainText)
