@@ -56,6 +56,8 @@ TEST_F(DetectionFrameWaitTest, ASlowCameraIsGivenFourFramesAtTheNewSettingsFirst
         deliveredWhenHandedOver.push_back(Delivered(settings.id));
     });
 
+    // The request comes right after a frame was drawn, so no frame sent before it is still on its way to the view.
+    FreshFrame(1);
     const std::uint64_t deliveredBefore = Delivered(settings.id);
     emit dialog->SendExposureGain(Access().Controller()->GetCurrentExposure(), 0.0);
     ASSERT_TRUE(WaitUntil([&] { return !check.isActive(); }));
