@@ -1,4 +1,5 @@
 #include "ControllerOpsTestSupport.h"
+#include "QStringPrinter.h"
 
 #include "Source/DefectInfo.h"
 
