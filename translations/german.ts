@@ -1296,6 +1296,10 @@ Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung u
         <source>Warning, too high exposure! Detection will take ca. %1 seconds</source>
         <translation>Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
     </message>
+    <message>
+        <source>Gain must be a number.</source>
+        <translation>Die Verstärkung muss eine Zahl sein.</translation>
+    </message>
 </context>
 <context>
     <name>onboardDialog</name>
