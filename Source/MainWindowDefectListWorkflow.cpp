@@ -87,7 +87,7 @@ QString PasteRefusalText(const QVector<DefectInfo>& copied, const PasteFit& fit,
     QString text = fit.onSensor.isEmpty()
         ? MainWindow::tr("No copied entry lies on the sensor of %1 x %2. The list is unchanged.")
               .arg(sensorWidth).arg(sensorHeight)
-        : MainWindow::tr("Pasted %1 of %2 copied entries. Not pasted, as they lie outside the sensor of %3 x %4:")
+        : MainWindow::tr("Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:")
               .arg(fit.onSensor.size()).arg(copied.size()).arg(sensorWidth).arg(sensorHeight);
     const int named = std::min<int>(fit.offSensor.size(), MAX_NAMED_ENTRIES);
     for (int i = 0; i < named; ++i)

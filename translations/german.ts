@@ -1048,8 +1048,8 @@ Kameraeinstellungen zurücksetzen</translation>
         <translation>Kein kopierter Eintrag liegt auf dem Sensor mit %1 x %2. Die Liste bleibt unverändert.</translation>
     </message>
     <message>
-        <source>Pasted %1 of %2 copied entries. Not pasted, as they lie outside the sensor of %3 x %4:</source>
-        <translation>%1 von %2 kopierten Einträgen eingefügt. Nicht eingefügt, da sie außerhalb des Sensors mit %3 x %4 liegen:</translation>
+        <source>Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:</source>
+        <translation>%1 von %2 kopierten Einträgen eingefügt. Nicht eingefügt, außerhalb des Sensors mit %3 x %4:</translation>
     </message>
     <message>
         <source>Entry %1: the %2 at x %3, y %4 (%5 x %6)</source>

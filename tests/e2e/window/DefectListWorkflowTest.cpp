@@ -196,7 +196,7 @@ TEST_F(DefectListWorkflowTest, PasteOnASmallerSensorKeepsWhatFitsAndNamesTheRest
     Grab("pasted on the smaller sensor");
     EXPECT_EQ(message.text("headerLabel"), "Paste info");
     EXPECT_EQ(message.text("contentLabel"),
-              "Pasted 3 of 5 copied entries. Not pasted, as they lie outside the sensor of 1280 x 1024:\n"
+              "Pasted 3 of 5 copied entries. Not pasted, outside the sensor of 1280 x 1024:\n"
               "Entry 2: the Single Pixel at x 2400, y 2000 (1 x 1)\n"
               "Entry 4: the Pixel Row at x 1276, y 60 (5 x 1)");
     const std::vector<Entry> fitting = {Entry(100, 100, 1, 1, 0, 0), Entry(1279, 1023, 1, 1, 0, 0),
