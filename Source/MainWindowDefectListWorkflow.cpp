@@ -3,6 +3,7 @@
 #include "AddDialog.h"
 #include "AsynchronousCameraController.h"
 #include "ConfirmDialog.h"
+#include "DefectScope.h"
 #include "EditPixelDialog.h"
 #include "LoadFromXmlImpl.h"
 #include "LoaderDialog.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <tuple>
 
 // Editing the defect list: by dialog, by mouse, erase, clear, copy and paste, and the XML files.
@@ -54,6 +56,51 @@ QString FileNameFromCameraName(const QString& cameraName)
     while (name.startsWith('.'))
         name.remove(0, 1);
     return (name.isEmpty() ? QStringLiteral("defects") : name) + QStringLiteral(".xml");
+}
+
+// A refusal names this many entries at most, so that the message stays on the screen.
+constexpr int MAX_NAMED_ENTRIES = 10;
+
+// The copied entries that lie on the sensor, and the positions in the copy (from 1) of those that do not.
+struct PasteFit
+{
+    QVector<DefectInfo> onSensor;
+    QVector<int> offSensor;
+};
+
+PasteFit FitToSensor(const QVector<DefectInfo>& copied, int sensorWidth, int sensorHeight)
+{
+    PasteFit fit;
+    for (int i = 0; i < copied.size(); ++i)
+    {
+        const DefectInfo& d = copied[i];
+        if (DefectScope::IsInScope(d.x, d.y, d.width, d.height, sensorWidth, sensorHeight))
+            fit.onSensor.append(d);
+        else
+            fit.offSensor.append(i + 1);
+    }
+    return fit;
+}
+
+QString PasteRefusalText(const QVector<DefectInfo>& copied, const PasteFit& fit, int sensorWidth, int sensorHeight)
+{
+    QString text = fit.onSensor.isEmpty()
+        ? MainWindow::tr("No copied entry lies on the sensor of %1 x %2. The list is unchanged.")
+              .arg(sensorWidth).arg(sensorHeight)
+        : MainWindow::tr("Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:")
+              .arg(fit.onSensor.size()).arg(copied.size()).arg(sensorWidth).arg(sensorHeight);
+    const int named = std::min<int>(fit.offSensor.size(), MAX_NAMED_ENTRIES);
+    for (int i = 0; i < named; ++i)
+    {
+        const int entry = fit.offSensor[i];
+        const DefectInfo& d = copied[entry - 1];
+        text += "\n" + MainWindow::tr("Entry %1: the %2 at x %3, y %4 (%5 x %6)")
+                            .arg(entry).arg(TreeModel::defectCodeText(d.type)).arg(d.x).arg(d.y).arg(d.width)
+                            .arg(d.height);
+    }
+    if (fit.offSensor.size() > named)
+        text += "\n" + MainWindow::tr("and %1 more").arg(fit.offSensor.size() - named);
+    return text;
 }
 
 } // namespace
@@ -163,7 +210,14 @@ void MainWindow::OnCopyPixelListButtonClicked()
 
 void MainWindow::OnPastePixelListButtonClicked()
 {
-    treeModel->setupModelData(copiedDefects, imageWidth, imageHeight);
+    // A list copied on a larger sensor can hold entries this camera has no pixels for: they are named, the
+    // others pasted, and the copy keeps them all. When nothing fits, the list is left as it is.
+    const PasteFit fit = FitToSensor(copiedDefects, imageWidth, imageHeight);
+    if (fit.offSensor.isEmpty() || !fit.onSensor.isEmpty())
+        treeModel->setupModelData(fit.onSensor, imageWidth, imageHeight);
+    if (!fit.offSensor.isEmpty())
+        MessageDialog::ExecuteDialog(tr("Paste info"),
+                                     PasteRefusalText(copiedDefects, fit, imageWidth, imageHeight), "OK", nullptr);
 }
 
 void MainWindow::SaveXmlFile()

@@ -132,10 +132,12 @@ QStringList MainWindow::SwitchCorrectionOffForDetection(bool& known)
     known = false;
     const QStringList switchedOff = controller->SwitchOffCorrectionSets(&known);
     loaderDialog->DisplayNextStepInformation();
+    // A failure has been reported once; asking the camera again would only repeat it. The sets switched off
+    // before it are off, the others keep what the panel showed.
     if (known)
         rightPanel->DeactivateCurrentDPC();
     else
-        ShowCameraCorrectionState();
+        rightPanel->ShowCorrectionOff(switchedOff);
     CloseProgress();
     return switchedOff;
 }

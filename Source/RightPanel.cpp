@@ -213,6 +213,17 @@ QString RightPanel::GetActiveSetName() const
     return activeSetName;
 }
 
+void RightPanel::ShowCorrectionOff(const QStringList& switchedOffSets)
+{
+    QStringList stillOn;
+    for (CorrectionSetData* record : correctionSetList)
+    {
+        if (record->GetIfDpcOn() && !switchedOffSets.contains(nameOf(record)))
+            stillOn << nameOf(record);
+    }
+    ShowCorrectionState(stillOn);
+}
+
 void RightPanel::ShowCorrectionState(const QStringList& enabledSets)
 {
     activeSetName = ACTIVE_SET_NONE_TEXT;

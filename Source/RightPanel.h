@@ -39,6 +39,8 @@ public:
     QString GetActiveSetName() const;
     // Shows the sets on which the camera reports correction on (records, active label, indicators).
     void ShowCorrectionState(const QStringList& enabledSets);
+    // Shows the named sets off and leaves the others as they are shown.
+    void ShowCorrectionOff(const QStringList& switchedOffSets);
     void SetStrings();
 
     // The main window reaches the pixel-list and set buttons through the form by object name.

@@ -1118,6 +1118,26 @@ Kameraeinstellungen zurücksetzen</translation>
         <source>The camera has not sent an image. Check its settings, or choose another camera.</source>
         <translation>Die Kamera hat kein Bild gesendet. Prüfen Sie ihre Einstellungen oder wählen Sie eine andere Kamera.</translation>
     </message>
+    <message>
+        <source>No copied entry lies on the sensor of %1 x %2. The list is unchanged.</source>
+        <translation>Kein kopierter Eintrag liegt auf dem Sensor mit %1 x %2. Die Liste bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:</source>
+        <translation>%1 von %2 kopierten Einträgen eingefügt. Nicht eingefügt, außerhalb des Sensors mit %3 x %4:</translation>
+    </message>
+    <message>
+        <source>Entry %1: the %2 at x %3, y %4 (%5 x %6)</source>
+        <translation>Eintrag %1: %2 bei x %3, y %4 (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Paste info</source>
+        <translation>Einfügen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -1350,6 +1370,10 @@ Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung u
     <message>
         <source>Warning, too high exposure! Detection will take ca. %1 seconds</source>
         <translation>Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>Gain must be a number.</source>
+        <translation>Die Verstärkung muss eine Zahl sein.</translation>
     </message>
 </context>
 <context>

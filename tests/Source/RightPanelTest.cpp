@@ -464,6 +464,17 @@ TEST_F(RightPanelTest, CorrectionStateFollowsWhatTheCameraReports)
     panel.ShowCorrectionState({"User1"});
     EXPECT_EQ(panel.GetActiveSetName(), "User1");
     EXPECT_TRUE(userGroup()->isDpcEnabled());
+
+    // A switch-off that failed part way: what was switched off is shown off, the rest as it was shown.
+    panel.ShowCorrectionState({"Calibrated", "User1"});
+    panel.ShowCorrectionOff({"User1", "User2"});
+    EXPECT_EQ(panel.GetActiveSetName(), "Calibrated");
+    EXPECT_TRUE(presetGroup()->isDpcEnabled());
+    EXPECT_FALSE(userGroup()->isDpcEnabled());
+    EXPECT_FALSE(panel.GetCorrectionSetList()->at(2)->GetIfDpcOn());
+    EXPECT_FALSE(panel.GetCorrectionSetList()->at(3)->GetIfDpcOn());
+    panel.ShowCorrectionOff({});
+    EXPECT_EQ(panel.GetActiveSetName(), "Calibrated");
     EXPECT_TRUE(changeDpc.isEmpty());
     EXPECT_TRUE(readDefects.isEmpty());
 }

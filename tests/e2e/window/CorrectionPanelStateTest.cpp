@@ -398,7 +398,8 @@ TEST_F(CorrectionPanelStateTest, UnreadableCorrectionStateIsReportedNotTakenAsOf
     MessageRecorder messages;
     AutomaticDetectorDialog* dialog = OpenDetection();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return !messages.Messages().empty(); }));
+    // One failure, one message: every message shown while the detection opened is counted.
+    ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages().front().title, "Camera info");
     EXPECT_TRUE(messages.Messages().front().text.contains("CorrectionMode")) << messages.Messages().front().text.toStdString();
     const QString warning = Warning(dialog);
@@ -410,6 +411,64 @@ TEST_F(CorrectionPanelStateTest, UnreadableCorrectionStateIsReportedNotTakenAsOf
     CloseDetection(dialog);
     LmrApi::Virtual::RemoveFault(faultId);
 }
+
+struct FailedSwitchOff
+{
+    const char* label;
+    const char* camera;
+    const char* feature;
+    const char* operation; // GetValue: the camera cannot tell; SetValue: it refuses the switch
+};
+
+void PrintTo(const FailedSwitchOff& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class FailedSwitchOffTest : public CorrectionPanelStateTest, public ::testing::WithParamInterface<FailedSwitchOff>
+{
+};
+
+// A set is on and the detection cannot switch it off: the operator hears of it once, the warning claims no
+// switch, and the set stays shown on, as the camera still has it.
+TEST_P(FailedSwitchOffTest, IsReportedOnceAndTheSetStaysShownOn)
+{
+    const CorrectionCamera camera = CameraNamed(GetParam().camera);
+    PickCamera(camera.id);
+    StoreMarks(camera, {QPoint(30, 30)});
+    ClickDpc(camera.targetSet);
+    ASSERT_EQ(SetsReportedOn(camera.id), Names{camera.targetSet});
+    ASSERT_EQ(Label("activeSetValueLabel"), QString::fromStdString(camera.targetSet));
+
+    LmrApi::Virtual::Fault fault = LmrApi::Virtual::Fault::OnFeature(
+        GetParam().feature, GetParam().operation, LmrErrorInvalidAccess, LmrApi::Virtual::FaultMode::Always);
+    fault.cameraId = camera.id;
+    const int faultId = LmrApi::Virtual::InjectFault(fault);
+    MessageRecorder messages([this](QWidget* message) { Grab("switch-off failed", message); });
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages().front().title, "Camera info");
+    EXPECT_TRUE(messages.Messages().front().text.contains(GetParam().feature))
+        << messages.Messages().front().text.toStdString();
+    EXPECT_FALSE(Warning(dialog).contains("Correction Set")) << Warning(dialog).toStdString();
+    EXPECT_EQ(Label("activeSetValueLabel"), QString::fromStdString(camera.targetSet));
+    EXPECT_TRUE(GroupOf(camera.targetSet)->isDpcEnabled());
+    CloseDetection(dialog);
+    LmrApi::Virtual::RemoveFault(faultId);
+    EXPECT_EQ(SetsReportedOn(camera.id), Names{camera.targetSet});
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FailedSwitchOffTest,
+                         ::testing::Values(FailedSwitchOff{"TuvoUUnreadable", "TuvoU", "CorrectionMode", "GetValue"},
+                                           FailedSwitchOff{"TuvoURefused", "TuvoU", "CorrectionMode", "SetValue"},
+                                           FailedSwitchOff{"OrbenoUnreadable", "Orbeno", "CorrectionMode", "GetValue"},
+                                           FailedSwitchOff{"OrbenoRefused", "Orbeno", "CorrectionMode", "SetValue"},
+                                           FailedSwitchOff{"QuorralProUnreadable", "QuorralPro", "DPCMode", "GetValue"},
+                                           FailedSwitchOff{"QuorralProRefused", "QuorralPro", "DPCMode", "SetValue"}),
+                         [](const ::testing::TestParamInfo<FailedSwitchOff>& info) {
+                             return std::string(info.param.label);
+                         });
 
 struct SecondCamera
 {
