@@ -42,7 +42,8 @@ class CorrectionStateTest : public SelectedCameraFixture
 {
 protected:
     // Writes of this camera's features from the log's start, as "feature=value", leaving out the selector that
-    // every correction operation of the family points at correction first.
+    // every correction operation of the family points at correction first, and the "Off" of the automatic set
+    // choice that every adapter of the Quorral Pro family writes when it is made.
     std::vector<std::string> CorrectionWrites() const
     {
         std::vector<std::string> writes;
@@ -53,10 +54,15 @@ protected:
             if (call.target == CallTarget::Memory && call.operation == "WriteMemory")
                 writes.push_back("memory");
             if (call.target == CallTarget::Feature && call.operation == "SetValue" &&
-                call.feature != "CorrectionSelector")
+                call.feature != "CorrectionSelector" && !IsSetChoiceTakenOver(call))
                 writes.push_back(call.feature + "=" + call.argument);
         }
         return writes;
+    }
+
+    static bool IsSetChoiceTakenOver(const CallRecord& call)
+    {
+        return call.feature == "DPCDatasetAuto" && call.argument == "0";
     }
 };
 
