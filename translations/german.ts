@@ -1043,6 +1043,12 @@ Kameraeinstellungen zurücksetzen</translation>
         <source>The camera has not sent an image. Check its settings, or choose another camera.</source>
         <translation>Die Kamera hat kein Bild gesendet. Prüfen Sie ihre Einstellungen oder wählen Sie eine andere Kamera.</translation>
     </message>
+    <message>
+        <source>Are you sure? 
+The unsaved entries of the pixel list will be lost.</source>
+        <translation>Sind Sie sicher? 
+Die nicht gespeicherten Einträge der Pixelliste gehen verloren.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
