@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -27,6 +28,7 @@ struct MessageRoad
 {
     const char* name;
     const char* title; // of the message the road ends in
+    const char* text;  // how its text begins
     std::function<void(ProgressBehindMessageTest&)> run;
 };
 
@@ -43,6 +45,7 @@ public:
     using WindowRoadTest::PanelButton;
     using WindowRoadTest::PickCamera;
     using WindowRoadTest::window;
+    using WindowRoadTest::workingFolder;
 
     void Mark(int x, int y)
     {
@@ -60,7 +63,7 @@ public:
     }
 
     // The file dialog names the file; the message that follows is the recorder's.
-    void LoadThroughTheFileDialog(const QString& path, const std::function<void()>& open)
+    void ThroughTheFileDialog(const QString& path, const std::function<void()>& open)
     {
         ModalDialogHelper dialogs(20000);
         dialogs.pressKey(Qt::Key_Return, ChooseFile(path));
@@ -98,30 +101,43 @@ TEST_P(ProgressBehindMessageTest, NoProgressStandsBehindTheMessage)
     ASSERT_TRUE(WaitUntil([&] { return messages.Saw(road.title); })) << "no " << road.title << " message";
     ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
     EXPECT_EQ(progressShownUnder, std::vector<bool>(progressShownUnder.size(), false));
+    const auto& shown = messages.Messages();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const MessageRecorder::Message& m) {
+        return m.title == road.title && m.text.startsWith(road.text);
+    })) << "no " << road.title << " message beginning with " << road.text;
     LmrApi::Virtual::ClearFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ProgressBehindMessageTest,
     ::testing::Values(
-        MessageRoad{"DamagedFile", "Error",
+        MessageRoad{"DamagedFile", "Error", "File is corrupted",
                     [](ProgressBehindMessageTest& test) {
                         test.PickCamera(CameraNamed("DefectMaskingGigE").id);
-                        test.LoadThroughTheFileDialog(test.DamagedFile(), [&] {
+                        test.ThroughTheFileDialog(test.DamagedFile(), [&] {
                             QTest::mouseClick(test.Access().Ui().importButton, Qt::LeftButton);
                         });
                     }},
-        MessageRoad{"FileBeforeAnyCamera", "Error",
+        MessageRoad{"FileBeforeAnyCamera", "Error", "To load .xml file",
                     [](ProgressBehindMessageTest& test) {
-                        test.LoadThroughTheFileDialog(test.DamagedFile(), [&] { test.window->LoadXmlFile(); });
+                        test.ThroughTheFileDialog(test.DamagedFile(), [&] { test.window->LoadXmlFile(); });
                     }},
-        MessageRoad{"EmptyListSaved", "Loading info",
+        MessageRoad{"FileNotWritten", "Error", "The pixel list could not be saved",
+                    [](ProgressBehindMessageTest& test) {
+                        test.PickCamera(CameraNamed("Orbeno").id);
+                        test.Mark(10, 10);
+                        const QString path = test.workingFolder.filePath("missing/list.xml");
+                        test.ThroughTheFileDialog(path, [&] {
+                            QTest::mouseClick(test.PanelButton("exportToFileButton"), Qt::LeftButton);
+                        });
+                    }},
+        MessageRoad{"EmptyListSaved", "Loading info", "List is empty!",
                     [](ProgressBehindMessageTest& test) {
                         test.PickCamera(CameraNamed("Orbeno").id);
                         test.Access().Tree()->clear();
                         QTest::mouseClick(test.PanelButton("exportToFileButton"), Qt::LeftButton);
                     }},
-        MessageRoad{"RefusedUpload", "Camera info",
+        MessageRoad{"RefusedUpload", "Camera info", "",
                     [](ProgressBehindMessageTest& test) { test.UploadRefusedByTheCamera(); }}),
     [](const ::testing::TestParamInfo<MessageRoad>& info) { return std::string(info.param.name); });
 
