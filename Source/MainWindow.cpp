@@ -10,7 +10,6 @@
 #include "KeyEnterReceiver.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "OnboardDialog.h"
 #include "OverviewPanel.h"
 #include "RightPanel.h"
@@ -198,9 +197,7 @@ void MainWindow::ReportFailedCameraSystemStart()
     const LmrErrorType result = LmrApi::LmrSystem::GetInstance().GetTransportLayers(transportLayers);
     if (result == LmrErrorSuccess)
         return;
-    MessageDialog::ExecuteDialog(tr("Camera info"),
-                                 tr("The camera system could not be started (error code %1). No camera can be "
-                                    "used until the application is restarted.")
-                                     .arg(static_cast<int>(result)),
-                                 QStringLiteral("OK"), nullptr);
+    ShowMessage(tr("Camera info"), tr("The camera system could not be started (error code %1). No camera can be "
+                                      "used until the application is restarted.")
+                                       .arg(static_cast<int>(result)));
 }

@@ -2,12 +2,10 @@
 
 #include "AddDialog.h"
 #include "AsynchronousCameraController.h"
-#include "ConfirmDialog.h"
 #include "DefectScope.h"
 #include "EditPixelDialog.h"
 #include "LoadFromXmlImpl.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "RightPanel.h"
 #include "SaveAsXmlImpl.h"
 #include "TreeModel.h"
@@ -30,11 +28,6 @@ constexpr int MAX_PIX_CLUSTER = 25;
 
 const char* const FILE_DIALOG_STYLE = "QWidget { background-color: rgb(66,67,68); color: lightgrey; font-size: 12px; } "
                                       "QHeaderView::section { background-color: rgb(66,67,68); }";
-
-void ShowError(const QString& text)
-{
-    MessageDialog::ExecuteDialog(MainWindow::tr("Error"), text, "OK", nullptr);
-}
 
 void ProcessEvents()
 {
@@ -119,17 +112,16 @@ void MainWindow::ResumeStream(bool paused)
         controller->StartStopAcquisition();
 }
 
-bool MainWindow::MayDiscardDefectList()
+bool MainWindow::MayDiscardDefectList(const QString& question)
 {
-    return !treeModel->hasEntriesAddedSinceSaved() ||
-           ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nOverwrite current pixel list"));
+    return !treeModel->hasEntriesAddedSinceSaved() || Ask(tr("Confirm"), question);
 }
 
 void MainWindow::ShowDialog()
 {
     if (!dpcSupported)
     {
-        ShowError(tr("DPC not supported"));
+        ShowMessage(tr("Error"), tr("DPC not supported"));
         return;
     }
     const bool stopped = PauseStream();
@@ -160,7 +152,7 @@ void MainWindow::SetPressedPoint(QPointF& point, int width, int height, int type
 {
     if (!dpcSupported)
     {
-        ShowError(tr("DPC not supported"));
+        ShowMessage(tr("Error"), tr("DPC not supported"));
         return;
     }
     // A mark that does not lie on the image names no pixel of the sensor.
@@ -170,7 +162,7 @@ void MainWindow::SetPressedPoint(QPointF& point, int width, int height, int type
     const int y = static_cast<int>(point.y());
     if (qint64(width) * height > MAX_PIX_CLUSTER)
     {
-        ShowError(tr("Too many pixels!"));
+        ShowMessage(tr("Error"), tr("Too many pixels!"));
         return;
     }
     if (qint64(x) + width > imageWidth || qint64(y) + height > imageHeight)
@@ -185,7 +177,7 @@ void MainWindow::PassDeletingPoint(QPointF point)
 
 void MainWindow::DeleteAllPixelsSlot()
 {
-    if (!ConfirmDialog::executeDialog(tr("Deleting list"), tr("WARNING: All list entries will be deleted!")))
+    if (!Ask(tr("Deleting list"), tr("WARNING: All list entries will be deleted!")))
         return;
     treeModel->clear();
     FormWidget<QPushButton>(rightPanel, "clearListButton")->setEnabled(false);
@@ -205,7 +197,7 @@ void MainWindow::OnCopyPixelListButtonClicked()
     const QString text =
         QString("The pixel list '%1' was copied (%2 defect%3). You can paste it into the selected Set.")
             .arg(rightPanel->GetCurrentRow(), QString::number(count), count == 1 ? QString() : QString("s"));
-    MessageDialog::ExecuteDialog(tr("Copy success"), text, "OK", nullptr);
+    ShowMessage(tr("Copy success"), text);
 }
 
 void MainWindow::OnPastePixelListButtonClicked()
@@ -216,8 +208,7 @@ void MainWindow::OnPastePixelListButtonClicked()
     if (fit.offSensor.isEmpty() || !fit.onSensor.isEmpty())
         treeModel->setupModelData(fit.onSensor, imageWidth, imageHeight);
     if (!fit.offSensor.isEmpty())
-        MessageDialog::ExecuteDialog(tr("Paste info"),
-                                     PasteRefusalText(copiedDefects, fit, imageWidth, imageHeight), "OK", nullptr);
+        ShowMessage(tr("Paste info"), PasteRefusalText(copiedDefects, fit, imageWidth, imageHeight));
 }
 
 void MainWindow::SaveXmlFile()
@@ -231,10 +222,14 @@ void MainWindow::SaveXmlFile()
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
 
+    // What went wrong is told once the workflow is over, so that no progress stands behind the message.
+    QString infoTitle;
+    QString info;
     const QVector<DefectInfo> list = treeModel->getDefectList();
     if (list.isEmpty())
     {
-        MessageDialog::ExecuteDialog(tr("Loading info"), tr("List is empty!"), "OK", nullptr);
+        infoTitle = tr("Loading info");
+        info = tr("List is empty!");
     }
     else
     {
@@ -247,9 +242,14 @@ void MainWindow::SaveXmlFile()
         if (!path.isEmpty())
         {
             if (SaveAsXmlImpl(path, list))
+            {
                 treeModel->markAsSaved();
+            }
             else
-                ShowError(tr("The pixel list could not be saved to '%1'").arg(path));
+            {
+                infoTitle = tr("Error");
+                info = tr("The pixel list could not be saved to '%1'").arg(path);
+            }
         }
     }
 
@@ -258,6 +258,8 @@ void MainWindow::SaveXmlFile()
     ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
+    if (!info.isEmpty())
+        ShowMessage(infoTitle, info);
 }
 
 void MainWindow::LoadXmlFile()
@@ -280,11 +282,12 @@ void MainWindow::LoadXmlFile()
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
 
+    QString failure;
     if (!path.isEmpty())
     {
         if (!rightPanel->isEnabled() || cameraIndex == -1)
         {
-            ShowError(tr("To load .xml file\nchoose a camera first"));
+            failure = tr("To load .xml file\nchoose a camera first");
         }
         else
         {
@@ -297,7 +300,7 @@ void MainWindow::LoadXmlFile()
                 treeModel->markAsSaved();
             }
             else
-                ShowError(tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem));
+                failure = tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem);
         }
     }
 
@@ -306,6 +309,9 @@ void MainWindow::LoadXmlFile()
     ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
+    // Told once the workflow is over, so that no progress stands behind the message.
+    if (!failure.isEmpty())
+        ShowMessage(tr("Error"), failure);
 }
 
 void MainWindow::GoToPixel(int x, int y)

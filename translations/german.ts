@@ -1138,6 +1138,12 @@ Kameraeinstellungen zurücksetzen</translation>
         <source>Paste info</source>
         <translation>Einfügen</translation>
     </message>
+    <message>
+        <source>Are you sure? 
+The unsaved entries of the pixel list will be lost.</source>
+        <translation>Sind Sie sicher? 
+Die nicht gespeicherten Einträge der Pixelliste gehen verloren.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>

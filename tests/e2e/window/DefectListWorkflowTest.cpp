@@ -9,11 +9,15 @@
 #include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -329,6 +333,45 @@ TEST_F(DefectListWorkflowTest, AddingByDialogPausesTheStream)
     EXPECT_FALSE(streamingWhileOpen);
     EXPECT_TRUE(Access().Controller()->GetIfStreaming());
     EXPECT_EQ(ListEntries(List()), (std::vector<Entry>{Entry(100, 200, 1, 1, 0, 0)}));
+}
+
+// The kind selector of the add dialog opens its list at its box: the dialog places itself over the window
+// it was opened from (a window manager that places a frameless window never says where it went), inside
+// the screen, and the list then opens where the box is.
+TEST_F(DefectListWorkflowTest, AddDialogKindListOpensAtItsBox)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    QRect windowFrame = window->frameGeometry();
+    bool placedByItself = false;
+    QRect dialogFrame;
+    QRect box;
+    QRect list;
+    QRect screen;
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("cancelButton", [&](QWidget* dialog) {
+        placedByItself = dialog->testAttribute(Qt::WA_Moved);
+        dialogFrame = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        auto* kinds = dialog->findChild<QComboBox*>("comboBox");
+        ASSERT_NE(kinds, nullptr);
+        box = QRect(kinds->mapToGlobal(QPoint(0, 0)), kinds->size());
+        kinds->showPopup();
+        QWidget* popup = kinds->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        list = popup->frameGeometry();
+        Grab("kind list", dialog);
+        kinds->hidePopup();
+    });
+    QTest::mouseClick(PanelButton("addPixelButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 1);
+
+    EXPECT_TRUE(placedByItself);
+    EXPECT_LE((dialogFrame.center() - windowFrame.center()).manhattanLength(), 2);
+    EXPECT_TRUE(screen.contains(dialogFrame));
+    // In place over the box, or just under it.
+    EXPECT_LE(std::abs(list.left() - box.left()), 2) << list.left() << " " << box.left();
+    EXPECT_TRUE(list.intersects(box) || std::abs(list.top() - box.bottom() - 1) <= 2)
+        << list.top() << " " << box.top() << " " << box.bottom();
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "Source/AsynchronousCameraController.h"
 #include "Source/AutomaticDetectorDialog.h"
+#include "Source/AutomaticDetectorLoader.h"
 #include "Source/CameraOptionPanel.h"
 #include "Source/CorrectionListWidget.h"
 #include "Source/LoaderDialog.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMovie>
 
 #include <vector>
 
@@ -223,6 +225,42 @@ TEST_F(DetectionWorkflowTest, UnpluggedCameraClosesTheDetection)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(Access().ExposureCheckTimer().isActive());
     EXPECT_TRUE(Access().Ui().cameraListButton->isEnabled());
+}
+
+// Once the search has ended the result page shows that it has: the spinner stands still and gives way
+// to the done picture, on the offered result as on a refused one; the next search spins it again.
+TEST_F(DetectionWorkflowTest, SpinnerStopsWhenTheSearchEnds)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    auto* loader = dialog->findChild<AutomaticDetectorLoader*>();
+    ASSERT_NE(loader, nullptr);
+    const auto spinning = [&] {
+        return loader->movie.state() == QMovie::Running && loader->ui.loadingLabel->isVisible() &&
+               !loader->ui.loadingFinishedLabel->isVisible();
+    };
+    const auto done = [&] {
+        return loader->movie.state() == QMovie::NotRunning && !loader->ui.loadingLabel->isVisible() &&
+               loader->ui.loadingFinishedLabel->isVisible();
+    };
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("startButton"), Qt::LeftButton);
+    EXPECT_TRUE(spinning());
+    auto* next = dialog->findChild<QPushButton*>("continueButton");
+    ASSERT_TRUE(WaitUntil([&] { return next->isVisible(); })) << "the detection offered no result";
+    Grab("result", dialog);
+    EXPECT_TRUE(loader->ui.headerLabel->text().endsWith("defects found")) << loader->ui.headerLabel->text().toStdString();
+    EXPECT_TRUE(done());
+
+    QTest::mouseClick(loader->ui.closeButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("startDetectionButton"), Qt::LeftButton);
+    EXPECT_TRUE(spinning());
+    QTest::mouseClick(loader->ui.stopDetectionButton, Qt::LeftButton);
+    EXPECT_TRUE(done());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
 }
 
 }
