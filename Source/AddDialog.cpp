@@ -2,8 +2,14 @@
 
 #include "DefectScope.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QIntValidator>
+#include <QLayout>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +63,39 @@ AddDialog::AddDialog(QWidget* parent, int width, int height, const std::vector<i
     ui.lineEditHeight->setValidator(new QIntValidator(0, height, this));
 
     OnCurrentItemChanged(0);
+}
+
+void AddDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved))
+        PlaceOverActiveWindow();
+    QDialog::setVisible(visible);
+}
+
+void AddDialog::PlaceOverActiveWindow()
+{
+    // A frameless window that the window manager places is never told where it went, so the kind
+    // selector's list would open where the dialog is thought to be, at the screen's corner. Placed by
+    // the dialog itself, over the window it was opened from, its position is known.
+    if (layout())
+        layout()->activate();
+    const QWidget* anchor = QApplication::activeWindow();
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (!anchor && top != this && top->isVisible() && top->inherits("QMainWindow"))
+            anchor = top;
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(centre);
+    if (screen)
+    {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+        place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+    }
+    move(place.topLeft());
 }
 
 void AddDialog::OnButtonAddClick()

@@ -17,6 +17,9 @@ class AddDialog : public QDialog
 public:
     AddDialog(QWidget* parent, int width, int height, const std::vector<int>& supportedCodes);
 
+    // Places the dialog itself before it is first shown, unless it was placed already.
+    void setVisible(bool visible) override;
+
 signals:
     void SendDataBack(int x, int y, int width, int height, int type, int color);
 
@@ -28,6 +31,7 @@ public slots:
 
 private:
     static QString KindText(int code);
+    void PlaceOverActiveWindow();
 
     Ui_AddDialog ui;
     int selectedIndex;

@@ -63,19 +63,24 @@ const char* KindName(qint32 code)
     switch (code)
     {
     case DefectCodes::SINGLE_PIXEL:
-        return "pixel";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "pixel");
     case DefectCodes::PIXEL_COLUMN:
-        return "pixel column";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "pixel column");
     case DefectCodes::PIXEL_ROW:
-        return "pixel row";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "pixel row");
     case DefectCodes::CLUSTER:
-        return "cluster";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "cluster");
     case DefectCodes::COLUMN:
-        return "column";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "column");
     case DefectCodes::ROW:
-        return "row";
+        return QT_TRANSLATE_NOOP("AsynchronousCameraController", "row");
     }
     return nullptr;
+}
+
+QString Translated(const char* source)
+{
+    return QCoreApplication::translate("AsynchronousCameraController", source);
 }
 
 // A record that cannot lie on the sensor is refused by name: dropped, it would be reported as stored, and
@@ -85,14 +90,19 @@ void RequireOnSomeSensor(const DefectInfo& record, std::int64_t sensorWidth, std
     const char* kind = KindName(record.type);
     const QString sensor = QString::fromStdString(QRV::DPC::SensorBounds(sensorWidth, sensorHeight).describe());
     if (!kind)
-        throw QRV::System::Exception(QString("The defect at x %1, y %2 has the unknown code %3.")
-                                         .arg(record.x).arg(record.y).arg(record.type).toStdString(), false);
+        throw QRV::System::Exception(
+            Translated(QT_TRANSLATE_NOOP("AsynchronousCameraController",
+                                         "The defect at x %1, y %2 has the unknown code %3."))
+                .arg(record.x).arg(record.y).arg(record.type).toStdString(),
+            false);
     if (record.x < 0 || record.y < 0 || record.width < 0 || record.height < 0 || record.width > sensorWidth ||
         record.height > sensorHeight)
-        throw QRV::System::Exception(QString("The %1 defect at x %2, y %3 (%4 x %5) lies outside the sensor of %6.")
-                                         .arg(kind).arg(record.x).arg(record.y).arg(record.width)
-                                         .arg(record.height).arg(sensor).toStdString(),
-                                     false);
+        throw QRV::System::Exception(
+            Translated(QT_TRANSLATE_NOOP("AsynchronousCameraController",
+                                         "The %1 defect at x %2, y %3 (%4 x %5) lies outside the sensor of %6."))
+                .arg(Translated(kind)).arg(record.x).arg(record.y).arg(record.width).arg(record.height).arg(sensor)
+                .toStdString(),
+            false);
 }
 
 // The sensor defects of one record as it is listed. A record wider (a pixel column, a column) or higher (a

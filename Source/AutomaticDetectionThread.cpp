@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -224,6 +225,11 @@ void AutomaticDetectionThread::Stop()
     running = false;
 }
 
+void AutomaticDetectionThread::SetScanRowHook(std::function<void(int row)> hook)
+{
+    scanRowHook = std::move(hook);
+}
+
 void AutomaticDetectionThread::Start()
 {
     {
@@ -262,6 +268,9 @@ bool AutomaticDetectionThread::Scan(std::vector<Candidate>& candidates) const
     for (int y = 0; y < image.height(); ++y) {
         if (!IsRunning()) {
             return false;
+        }
+        if (scanRowHook) {
+            scanRowHook(y);
         }
         frame.ScanLine(y, minimumSum, buffer, candidates);
     }

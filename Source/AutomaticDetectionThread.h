@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class QMutex;
@@ -26,6 +27,10 @@ public:
 
     // Safe from any thread; a stop that comes before Start also cancels the run.
     void Stop();
+
+    // For tests that must stop a run at a known place: called on the run's thread before each row of the scan,
+    // after the stop test of that row. Set before the run starts.
+    void SetScanRowHook(std::function<void(int row)> hook);
 
 signals:
     void DetectionFinished();
@@ -62,6 +67,7 @@ private:
     const int& height;
     const std::vector<int>& supportedCodes;
     QMutex* mutex;
+    std::function<void(int row)> scanRowHook;
 };
 
 #endif

@@ -339,12 +339,13 @@ void AutomaticDetectorDialog::SetLoaderState(LoaderState state)
 {
     Ui_DetectionLoader& page = loader->ui;
     const bool running = state == LoaderState::Run;
-    const bool spinnerShown = running || state == LoaderState::Offer;
+    // A spinner, even one standing still, tells the operator that the search goes on: once it has
+    // ended, the page shows the done picture with the result.
     if (!running) {
         loader->movie.stop();
     }
-    page.loadingLabel->setVisible(spinnerShown);
-    page.loadingFinishedLabel->setVisible(!spinnerShown);
+    page.loadingLabel->setVisible(running);
+    page.loadingFinishedLabel->setVisible(!running);
     page.stopDetectionButton->setVisible(running);
     page.continueButton->setVisible(state == LoaderState::Offer);
     page.closeButton->setVisible(!running);

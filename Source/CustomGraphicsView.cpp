@@ -29,6 +29,10 @@ const int NO_TYPE = -1;
 const QColor NEW_DEFECT_COLOR(57, 130, 223);
 const QColor CAMERA_DEFECT_COLOR(37, 171, 37);
 
+// The marks and the band lie above the image whatever the order in which items enter the scene: the
+// window puts its image item back into the scene at every camera start, after marks that stayed.
+const qreal MARKS_Z = 1.0;
+
 const char* const MENU_STYLE =
     "QMenu{background-color:rgb(46,47,48); color: rgb(219,219,219); font-size:11px; border:none;} "
     "QMenu::item:selected{background-color:rgb(66,67,68);}  ";
@@ -295,6 +299,7 @@ SceneRectItem* CustomGraphicsView::Band()
     if (!rubberBand)
     {
         rubberBand = new SceneRectItem(QRectF(0, 0, 0, 0), [this](SceneRectItem*) { rubberBand = nullptr; });
+        rubberBand->setZValue(MARKS_Z);
     }
     return rubberBand;
 }
@@ -526,6 +531,7 @@ DefectOverlayItem* CustomGraphicsView::Overlay()
         newPen.setWidth(0);
         cameraPen.setWidth(0);
         overlay = new DefectOverlayItem(newPen, cameraPen, [this]() { overlay = nullptr; });
+        overlay->setZValue(MARKS_Z);
     }
     return overlay;
 }

@@ -81,8 +81,10 @@ FileUploadDialog::FileUploadDialog(CorrectionSetData* targetSet, QList<Correctio
     connect(ui->editTemperature, &QLineEdit::editingFinished, this, &FileUploadDialog::OnMetadataChange);
     connect(ui->editExposure, &QLineEdit::editingFinished, this, &FileUploadDialog::OnMetadataChange);
     connect(ui->exitButton, &QPushButton::clicked, this, &QWidget::close);
+    // On every keystroke: a warning that only came up when the field lost its focus to "Overwrite" would be
+    // accepted by that same press, unread.
     for (QLineEdit* edit : {ui->editGain, ui->editTemperature, ui->editExposure})
-        connect(edit, &QLineEdit::textChanged, this, &FileUploadDialog::checkFields);
+        connect(edit, &QLineEdit::textChanged, this, &FileUploadDialog::OnMetadataChange);
     connect(ui->buttonOK, &QPushButton::clicked, this, &FileUploadDialog::onOverwriteClick);
     connect(this, &QDialog::rejected, this, &FileUploadDialog::restoreTargetRecord);
 
@@ -99,12 +101,13 @@ QString FileUploadDialog::getResultSetName() const
 void FileUploadDialog::OnMetadataChange()
 {
     namespace QP = QRV::DPC::QuorralPro;
+    // Values the camera cannot hold are never taken into the record; the reason is shown instead.
+    const bool valid = checkFields();
     if (!targetSet || !allSets)
     {
         return;
     }
-    // Values the camera cannot hold are never taken into the record; the reason is shown instead.
-    if (!checkFields())
+    if (!valid)
     {
         ui->labelWarning->hide();
         return;
@@ -172,9 +175,11 @@ bool FileUploadDialog::checkFields()
 
 void FileUploadDialog::onOverwriteClick()
 {
-    // What the fields show now is what the record holds when the dialog is accepted.
+    // What the fields show now is what the record holds when the dialog is accepted. A set to be emptied that
+    // this press brings up, or changes, has not been read: its warning stands and nothing is accepted yet.
+    const QString warned = resultSetName;
     OnMetadataChange();
-    if (ui->buttonOK->isEnabled())
+    if (ui->buttonOK->isEnabled() && resultSetName == warned)
         accept();
 }
 

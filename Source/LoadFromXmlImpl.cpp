@@ -12,6 +12,7 @@
 
 namespace {
 
+// Each reason is marked with QT_TRANSLATE_NOOP where it stands, so that lupdate collects it.
 QString text(const char* source)
 {
     return QCoreApplication::translate("LoadFromXmlImpl", source);
@@ -30,20 +31,23 @@ QDomElement firstDescendant(const QDomElement& element, const QString& name)
 
 QString entryText(int entry, const QString& what)
 {
-    return text("Entry %1: %2").arg(entry).arg(what);
+    return text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "Entry %1: %2")).arg(entry).arg(what);
 }
 
 int readInt(const QDomElement& element, const QString& elementName, const QString& attribute, int entry)
 {
     if (element.isNull())
-        throw Refusal{entryText(entry, text("the %1 element is missing").arg(elementName))};
+        throw Refusal{entryText(
+            entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "the %1 element is missing")).arg(elementName))};
     if (!element.hasAttribute(attribute))
-        throw Refusal{entryText(entry, text("the attribute %1 is missing").arg(attribute))};
+        throw Refusal{entryText(
+            entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "the attribute %1 is missing")).arg(attribute))};
     bool ok = false;
     const QString value = element.attribute(attribute);
     const int number = value.toInt(&ok, 10);
     if (!ok)
-        throw Refusal{entryText(entry, text("%1 \"%2\" is not a number").arg(attribute, value))};
+        throw Refusal{entryText(
+            entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "%1 \"%2\" is not a number")).arg(attribute, value))};
     return number;
 }
 
@@ -72,10 +76,12 @@ bool liesOnSensor(const DefectInfo& d, int sensorWidth, int sensorHeight)
 void check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight, const std::vector<int>& supportedCodes)
 {
     if (d.type < DefectCodes::SINGLE_PIXEL || d.type > DefectCodes::ROW)
-        throw Refusal{entryText(entry, text("type %1 is no defect kind").arg(d.type))};
+        throw Refusal{
+            entryText(entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "type %1 is no defect kind")).arg(d.type))};
     const QString kind = TreeModel::defectCodeText(d.type);
     if (!liesOnSensor(d, sensorWidth, sensorHeight))
-        throw Refusal{entryText(entry, text("the %1 at x %2, y %3 (%4 x %5) lies outside the sensor of %6 x %7")
+        throw Refusal{entryText(entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "the %1 at x %2, y %3 (%4 x %5) lies "
+                                                                                  "outside the sensor of %6 x %7"))
                                            .arg(kind).arg(d.x).arg(d.y).arg(d.width).arg(d.height)
                                            .arg(sensorWidth).arg(sensorHeight))};
     // A camera that stores single pixels holds every kind: the upload stores the pixels a kind covers.
@@ -84,20 +90,23 @@ void check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight, co
     };
     const bool held = supports(DefectCodes::SINGLE_PIXEL) || supports(d.type);
     if (!held)
-        throw Refusal{entryText(entry, text("%1 is a kind this camera cannot hold").arg(kind))};
+        throw Refusal{entryText(
+            entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "%1 is a kind this camera cannot hold")).arg(kind))};
 }
 
 QDomDocument readDocument(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Refusal{text("The file cannot be read: %1").arg(file.errorString())};
+        throw Refusal{
+            text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "The file cannot be read: %1")).arg(file.errorString())};
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
     if (!document.setContent(file.readAll(), &error, &line, &column))
-        throw Refusal{text("It is not well-formed XML: %1 (line %2, column %3)").arg(error).arg(line).arg(column)};
+        throw Refusal{text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "It is not well-formed XML: %1 (line %2, column %3)"))
+                          .arg(error).arg(line).arg(column)};
     return document;
 }
 
@@ -107,7 +116,7 @@ QVector<DefectInfo> readRecords(const QString& path, int sensorWidth, int sensor
     const QDomNodeList pixels =
         readDocument(path).firstChildElement().elementsByTagName(QStringLiteral("Pixel"));
     if (pixels.isEmpty())
-        throw Refusal{text("It holds no Pixel entry")};
+        throw Refusal{text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "It holds no Pixel entry"))};
     QVector<DefectInfo> records;
     records.reserve(pixels.size());
     for (int i = 0; i < pixels.size(); ++i)

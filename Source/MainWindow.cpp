@@ -11,7 +11,6 @@
 #include "LabelElider.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "OnboardDialog.h"
 #include "OverviewPanel.h"
 #include "RightPanel.h"
@@ -203,9 +202,7 @@ void MainWindow::ReportFailedCameraSystemStart()
     const LmrErrorType result = LmrApi::LmrSystem::GetInstance().GetTransportLayers(transportLayers);
     if (result == LmrErrorSuccess)
         return;
-    MessageDialog::ExecuteDialog(tr("Camera info"),
-                                 tr("The camera system could not be started (error code %1). No camera can be "
-                                    "used until the application is restarted.")
-                                     .arg(static_cast<int>(result)),
-                                 QStringLiteral("OK"), nullptr);
+    ShowMessage(tr("Camera info"), tr("The camera system could not be started (error code %1). No camera can be "
+                                      "used until the application is restarted.")
+                                       .arg(static_cast<int>(result)));
 }

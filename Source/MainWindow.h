@@ -16,6 +16,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,8 +184,10 @@ private:
     void ConnectTreeView(QTreeView* treeView);
     void ConnectWidgets();
     // True when the list holds no entries added since it was last saved, loaded or uploaded, or the
-    // operator agreed to lose them.
-    bool MayDiscardDefectList();
+    // operator answered the question with yes.
+    bool MayDiscardDefectList(const QString& question);
+    // The camera list marks the open camera again after a click that opened no camera.
+    void ShowOpenCameraInList();
     // Opens the edit dialog for the entry whose edit icon was clicked.
     void EditDefectEntry(int x, int y, int width, int height, int type);
     // Tells the operator when the camera system did not start; the window then runs without cameras.
@@ -206,6 +209,17 @@ private:
     void UpdateClearListButton();
     // ApplicationLoaderClose; an open detection keeps the buttons it locked.
     void CloseProgress();
+    // A message or a question never shows over the progress dialog: the dialog steps aside while it is
+    // up and comes back for the rest of the workflow, unless the workflow ended meanwhile.
+    void ShowMessage(const QString& title, const QString& text, const QString& buttonText = QStringLiteral("OK"),
+                     const std::function<void()>& action = nullptr);
+    bool Ask(const QString& title, const QString& question);
+    // Shows a camera's failure as a "Camera info" message.
+    std::function<void(const QString&)> CameraInfoReport();
+    void StepProgressAside();
+    void ReturnProgress();
+    // The progress dialog is shown, or has only stepped aside for a message.
+    bool ProgressShown() const;
     // Stops a running stream for a workflow that needs the camera quiet; true when it did.
     bool PauseStream();
     // Restarts the stream only when PauseStream stopped it and nothing has restarted it since.
@@ -281,6 +295,10 @@ private:
     bool cameraStartBusy = false;
     // The progress dialog was shown for taking a large detection result into the list.
     bool addingProgressShown = false;
+    // The progress dialog is hidden while a message is up and is to come back afterwards.
+    bool progressAside = false;
+    // Messages and questions of the window that are up now, nested ones included.
+    int messagesShown = 0;
     // Found once: the list's count changes with every defect added.
     QPushButton* clearListButton = nullptr;
     // The controller reported why the current start failed; otherwise the window says it did not start.

@@ -4,8 +4,12 @@
 
 #include "AsynchronousCameraController.h"
 #include "BottomPanel.h"
+#include "CamerasInfo.h"
+#include "CamerasList.h"
+#include "CustomListView.h"
 #include "CustomLabelView.h"
 #include "CameraOptionPanel.h"
+#include "ConfirmDialog.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
 #include "MessageDialog.h"
@@ -18,6 +22,7 @@
 #include <QCursor>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QThread>
@@ -37,10 +42,10 @@ constexpr int noFrameTicks = 20;
 
 // One step of a long workflow: the progress dialog repaints, and advances only while it is still shown
 // (a first frame or a failed start may have ended the busy state in between).
-void NextStep(LoaderDialog* loaderDialog)
+void NextStep(LoaderDialog* loaderDialog, bool shown)
 {
     QCoreApplication::processEvents();
-    if (loaderDialog->isVisible())
+    if (shown)
         loaderDialog->DisplayNextStepInformation();
     QCoreApplication::processEvents();
 }
@@ -50,11 +55,12 @@ void NextStep(LoaderDialog* loaderDialog)
 void MainWindow::SetCameraIndex(int index, QString serial)
 {
     // A second click while a camera starts would open another camera under the running sequence.
-    if (cameraStartBusy)
-        return;
     // Declined: the current camera stays chosen and streaming, the list as it was.
-    if (!MayDiscardDefectList())
+    if (cameraStartBusy || !MayDiscardDefectList(tr("Are you sure? \nOverwrite current pixel list")))
+    {
+        ShowOpenCameraInList();
         return;
+    }
 
     loaderDialog->PushBackToList(tr("Setting new camera index..."));
     loaderDialog->PushBackToList(tr("Getting current settings of selected camera..."));
@@ -79,6 +85,17 @@ void MainWindow::SetCameraIndex(int index, QString serial)
     QCoreApplication::processEvents();
 }
 
+void MainWindow::ShowOpenCameraInList()
+{
+    // The click made its row the list's current one; the open camera's row is, or none while none is open.
+    QModelIndex open;
+    const auto* rows = cameraListView->GetCamerasList()->GetCamerasList();
+    for (int row = 0; cameraOpened && !cameraId.isEmpty() && row < rows->size(); ++row)
+        if (rows->at(row)->id == cameraId)
+            open = cameraListView->model()->index(row, 0);
+    cameraListView->selectionModel()->setCurrentIndex(open, QItemSelectionModel::NoUpdate);
+}
+
 void MainWindow::StartThreadImage()
 {
     QCoreApplication::processEvents();
@@ -92,7 +109,7 @@ void MainWindow::StartThreadImage()
     automaticOverview = true;
     QPoint size(0, 0);
     optionPanel->ui.debayeringOnOff->setChecked(false);
-    NextStep(loaderDialog);
+    NextStep(loaderDialog, ProgressShown());
 
     if (controller->GetIfStreaming())
         controller->StartStopAcquisition();
@@ -103,7 +120,7 @@ void MainWindow::StartThreadImage()
     if (controller->SetOffReverseXY())
         SetErrorMessage(tr("NOTE:\nReverse X and Y have been disabled, so that coordinates are unambiguous.\nPlease "
                            "reenable after you have finished."));
-    NextStep(loaderDialog);
+    NextStep(loaderDialog, ProgressShown());
 
     for (const char* name : {"addPixelButton", "exportToFileButton", "uploadToCameraButton", "copyPixelListButton",
                              "pastePixelListButton"})
@@ -126,7 +143,7 @@ void MainWindow::StartThreadImage()
     ui.graphicsView->SetSizes(imageWidth, imageHeight);
     LabelElider::Show(ui.cameraNameLabel, controller->GetCameraName(QStringLiteral("Full")));
     rightPanel->SetCameraInfo(controller->GetCameraName(QString()), supportedDefectCodes);
-    NextStep(loaderDialog);
+    NextStep(loaderDialog, ProgressShown());
 
     acquisitionCallsBeforeStart = controller->GetFinishedAcquisitionCalls();
     if (!workerThreadCreated)
@@ -185,7 +202,7 @@ void MainWindow::StartThreadImage()
         cameraStartTicks = 0;
         cameraStartWatchdog.start(watchdogIntervalMs);
     }
-    NextStep(loaderDialog);
+    NextStep(loaderDialog, ProgressShown());
 }
 
 void MainWindow::CheckCameraStart()
@@ -258,7 +275,7 @@ void MainWindow::SetImageFromCamera()
         // A first frame that comes after the busy state ended early must not end another workflow's one.
         if (cameraStartBusy)
             ApplicationLoaderClose();
-        else if (!loaderDialog->isVisible())
+        else if (!ProgressShown())
             EnableCameraButtons();
         return;
     }
@@ -288,7 +305,7 @@ void MainWindow::SetErrorMessage(QString info)
 {
     if (cameraStartBusy && sender() == controller)
         cameraStartReported = true;
-    MessageDialog::ExecuteDialog(tr("Camera info"), info, QStringLiteral("OK"), nullptr);
+    ShowMessage(tr("Camera info"), info);
 }
 
 void MainWindow::UpdateOptionList()
@@ -317,7 +334,7 @@ void MainWindow::CloseLoaderDialogIfCameraBusy()
 {
     // The report can come while the start sequence has not shown its progress dialog yet.
     const bool endsCameraStart = cameraStartBusy;
-    if (loaderDialog->isVisible() || cameraStartBusy)
+    if (ProgressShown() || cameraStartBusy)
         ApplicationLoaderClose();
     ui.cameraOptionsButton->setEnabled(false);
     ui.pixelListButton->setEnabled(false);
@@ -338,6 +355,7 @@ void MainWindow::CheckIfRightPanelCanBeOpened()
 
 void MainWindow::ApplicationLoaderShow()
 {
+    progressAside = false;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
     loaderDialog->DisplayNextStepInformation();
@@ -357,6 +375,7 @@ void MainWindow::ApplicationLoaderShow()
 
 void MainWindow::ApplicationLoaderClose()
 {
+    progressAside = false;
     cameraStartBusy = false;
     cameraStartWatchdog.stop();
 
@@ -377,11 +396,54 @@ void MainWindow::ApplicationLoaderClose()
     loaderDialog->ClearInfoList();
 }
 
+void MainWindow::ShowMessage(const QString& title, const QString& text, const QString& buttonText,
+                             const std::function<void()>& action)
+{
+    StepProgressAside();
+    MessageDialog::ExecuteDialog(title, text, buttonText, action);
+    ReturnProgress();
+}
+
+bool MainWindow::Ask(const QString& title, const QString& question)
+{
+    StepProgressAside();
+    const bool yes = ConfirmDialog::executeDialog(title, question);
+    ReturnProgress();
+    return yes;
+}
+
+void MainWindow::StepProgressAside()
+{
+    ++messagesShown;
+    if (!loaderDialog || !loaderDialog->isVisible())
+        return;
+    progressAside = true;
+    loaderDialog->hide();
+}
+
+void MainWindow::ReturnProgress()
+{
+    --messagesShown;
+    // Only once the workflow goes on, and no other message is still up: a workflow that ends right after
+    // the message closes the dialog first.
+    QTimer::singleShot(0, this, [this] {
+        if (!progressAside || messagesShown > 0)
+            return;
+        progressAside = false;
+        loaderDialog->show();
+    });
+}
+
+bool MainWindow::ProgressShown() const
+{
+    return progressAside || (loaderDialog && loaderDialog->isVisible());
+}
+
 void MainWindow::OnPlayPauseButtonClick()
 {
     if (!cameraOpened)
     {
-        MessageDialog::ExecuteDialog(tr("Camera Error"), tr("Please select a camera"), QStringLiteral("OK"), nullptr);
+        ShowMessage(tr("Camera Error"), tr("Please select a camera"));
         return;
     }
     controller->StartStopAcquisition();
@@ -428,8 +490,7 @@ void MainWindow::OnCameraDisconnected()
     rightPanel->ResetCorrectionSetList();
     ui.pixelListButton->setChecked(false);
     rightPanel->hide();
-    MessageDialog::ExecuteDialog(tr("Connection lost"), tr("Camera has been disconnected"), QStringLiteral("OK"),
-                                 nullptr);
+    ShowMessage(tr("Connection lost"), tr("Camera has been disconnected"));
 }
 
 void MainWindow::OnTemperatureStatusUnstable(const QString& status)
@@ -437,9 +498,8 @@ void MainWindow::OnTemperatureStatusUnstable(const QString& status)
     if (temperatureWarningShown)
         return;
     temperatureWarningShown = true;
-    MessageDialog::ExecuteDialog(QStringLiteral("Temperature Warning"),
-                                 tr("Sensor Temperature is not stable, current status is '%1'").arg(status),
-                                 QStringLiteral("OK"), nullptr);
+    ShowMessage(QStringLiteral("Temperature Warning"),
+                tr("Sensor Temperature is not stable, current status is '%1'").arg(status));
     temperatureWarningShown = false;
 }
 

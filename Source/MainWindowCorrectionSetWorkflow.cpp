@@ -1,11 +1,9 @@
 #include "MainWindow.h"
 
 #include "AsynchronousCameraController.h"
-#include "ConfirmDialog.h"
 #include "CorrectionSetData.h"
 #include "FileUploadDialog.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "OverviewPanel.h"
 #include "RightPanel.h"
 #include "Tarvello.h"
@@ -19,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <functional>
 #include <map>
 
 // The correction-set panel's requests: listing, reading, uploading, switching, restoring and the default set.
@@ -87,13 +86,10 @@ CorrectionSetData* FindRecord(RightPanel* panel, const std::string& name)
     return nullptr;
 }
 
-void ShowCameraInfo(const QString& text)
-{
-    MessageDialog::ExecuteDialog(MainWindow::tr("Camera info"), text, "OK", nullptr);
-}
+using Report = std::function<void(const QString&)>;
 
-// The camera's default set, or none when it cannot be told; the failure is shown.
-std::string DefaultSetName(AsynchronousCameraController* controller)
+// The camera's default set, or none when it cannot be told; the failure is reported.
+std::string DefaultSetName(AsynchronousCameraController* controller, const Report& report)
 {
     try
     {
@@ -101,17 +97,17 @@ std::string DefaultSetName(AsynchronousCameraController* controller)
     }
     catch (const QRV::System::Exception& error)
     {
-        ShowCameraInfo(QString::fromStdString(error.GetMessage()));
+        report(QString::fromStdString(error.GetMessage()));
     }
     catch (const std::exception& error)
     {
-        ShowCameraInfo(QString::fromLocal8Bit(error.what()));
+        report(QString::fromLocal8Bit(error.what()));
     }
     return std::string();
 }
 
 // The restart that the upload note offers; a camera that cannot be reset must not end the application.
-void ResetCamera(AsynchronousCameraController* controller)
+void ResetCamera(AsynchronousCameraController* controller, const Report& report)
 {
     try
     {
@@ -119,15 +115,20 @@ void ResetCamera(AsynchronousCameraController* controller)
     }
     catch (const QRV::System::Exception& error)
     {
-        ShowCameraInfo(QString::fromStdString(error.ToString()));
+        report(QString::fromStdString(error.ToString()));
     }
     catch (const std::exception& error)
     {
-        ShowCameraInfo(QString::fromLocal8Bit(error.what()));
+        report(QString::fromLocal8Bit(error.what()));
     }
 }
 
 } // namespace
+
+std::function<void(const QString&)> MainWindow::CameraInfoReport()
+{
+    return [this](const QString& text) { ShowMessage(tr("Camera info"), text); };
+}
 
 void MainWindow::UploadListToTheCamera()
 {
@@ -136,7 +137,7 @@ void MainWindow::UploadListToTheCamera()
     QPointer<CorrectionSetData> record = IsNoSet(target) ? nullptr : FindRecord(rightPanel, target);
     if (!record)
     {
-        MessageDialog::ExecuteDialog(tr("Correction list info"), tr("Select a correction set"), "OK", nullptr);
+        ShowMessage(tr("Correction list info"), tr("Select a correction set"));
         return;
     }
 
@@ -153,9 +154,8 @@ void MainWindow::UploadListToTheCamera()
     loaderDialog->DisplayNextStepInformation();
     CloseProgress();
     if (NeedsRestartAfterUpload(controller->getCurrentCameraFamilyName()))
-        MessageDialog::ExecuteDialog(tr("Upload successful"),
-                                     tr("Changes will only take effect after restarting the camera"), tr("Restart"),
-                                     [this] { ResetCamera(controller); });
+        ShowMessage(tr("Upload successful"), tr("Changes will only take effect after restarting the camera"),
+                    tr("Restart"), [this] { ResetCamera(controller, CameraInfoReport()); });
 }
 
 bool MainWindow::UploadWithMetadata(const std::string& target, CorrectionSetData* targetRecord)
@@ -227,15 +227,12 @@ void MainWindow::EmptyDuplicateSet(const std::string& duplicate, CorrectionSetDa
 {
     QPointer<CorrectionSetData> record = targetRecord;
     const std::map<std::string, double> metadata = record->getAllMetadata();
-    // The duplicate is written from an empty list of its own, so the list keeps the uploaded set when that
-    // write fails.
+    // The duplicate is written from an empty list of its own: the list goes on showing what the uploaded set
+    // holds, whatever becomes of the duplicate.
     TreeModel emptyList;
     bool succeeded = false;
     const auto stored = controller->WriteCorrectionSet(duplicate, metadata, &emptyList, &succeeded);
-    if (!succeeded)
-        return;
-    treeModel->setupModelData(stored, imageWidth, imageHeight);
-    if (!record || !FindRecord(rightPanel, duplicate))
+    if (!succeeded || !stored.empty() || !record || !FindRecord(rightPanel, duplicate))
         return;
     // The panel clears a record's metadata only from a source that carries metadata and is flagged empty.
     record->SetIsEmpty(true);
@@ -246,9 +243,8 @@ void MainWindow::EmptyDuplicateSet(const std::string& duplicate, CorrectionSetDa
 bool MainWindow::UploadAfterConfirmation(const std::string& target, CorrectionSetData* targetRecord)
 {
     QPointer<CorrectionSetData> record = targetRecord;
-    if (!ConfirmDialog::executeDialog(
-            tr("Confirm"),
-            tr("Are you sure? \n Overwrite current correction set '%1'").arg(QString::fromStdString(target))))
+    if (!Ask(tr("Confirm"),
+             tr("Are you sure? \n Overwrite current correction set '%1'").arg(QString::fromStdString(target))))
     {
         loaderDialog->ClearInfoList();
         return false;
@@ -272,13 +268,13 @@ bool MainWindow::UploadAfterConfirmation(const std::string& target, CorrectionSe
 void MainWindow::PassReadingDefectSignal(QString name)
 {
     if (!treeModel->isEmpty() && treeModel->hasUnsavedDefects() &&
-        !ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nOverwrite current pixel list")))
+        !Ask(tr("Confirm"), tr("Are you sure? \nOverwrite current pixel list")))
     {
         rightPanel->SelectPreviousSet();
         return;
     }
     // Inside another workflow the progress dialog is already up with that workflow's steps.
-    const bool showsProgress = loaderDialog->isHidden();
+    const bool showsProgress = !ProgressShown();
     if (showsProgress)
     {
         loaderDialog->PushBackToList(tr("Reading defects from camera..."));
@@ -336,7 +332,7 @@ void MainWindow::SetCorrectionSet()
     controller->GetCorrectionSets(rightPanel->GetCorrectionSetList());
     rightPanel->SetCorrectionSets();
     correctionSetsRead = true;
-    rightPanel->SetDefaultCorrectionSet(DefaultSetName(controller));
+    rightPanel->SetDefaultCorrectionSet(DefaultSetName(controller, CameraInfoReport()));
 }
 
 void MainWindow::PassChangingStateSignal(QString name)
@@ -365,7 +361,7 @@ void MainWindow::ShowCameraCorrectionState()
 
 void MainWindow::PassRestoringCorrectionSet()
 {
-    if (!ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nReset current correction set to default ")))
+    if (!Ask(tr("Confirm"), tr("Are you sure? \nReset current correction set to default ")))
         return;
     loaderDialog->PushBackToList(tr("Getting current row..."));
     loaderDialog->PushBackToList(tr("Restoring correction set..."));
@@ -378,7 +374,7 @@ void MainWindow::PassRestoringCorrectionSet()
     }
     else
     {
-        MessageDialog::ExecuteDialog(tr("Correction list info"), tr("Select a correction set"), "OK", nullptr);
+        ShowMessage(tr("Correction list info"), tr("Select a correction set"));
     }
     CloseProgress();
 }
@@ -387,7 +383,7 @@ void MainWindow::SetDefaultCorrectionSetSlot(const std::string& name)
 {
     // The panel's text can change while the camera is asked; keep the name that was chosen.
     const std::string chosen = name;
-    const std::string previous = DefaultSetName(controller);
+    const std::string previous = DefaultSetName(controller, CameraInfoReport());
     QString failure;
     try
     {
@@ -404,5 +400,5 @@ void MainWindow::SetDefaultCorrectionSetSlot(const std::string& name)
         failure = QString::fromLocal8Bit(error.what());
     }
     rightPanel->SetDefaultCorrectionSet(previous);
-    ShowCameraInfo(failure);
+    ShowMessage(tr("Camera info"), failure);
 }

@@ -2,11 +2,10 @@
 
 #include "AddDialog.h"
 #include "AsynchronousCameraController.h"
-#include "ConfirmDialog.h"
+#include "DefectScope.h"
 #include "EditPixelDialog.h"
 #include "LoadFromXmlImpl.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "RightPanel.h"
 #include "SaveAsXmlImpl.h"
 #include "TreeModel.h"
@@ -17,6 +16,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <tuple>
 
 // Editing the defect list: by dialog, by mouse, erase, clear, copy and paste, and the XML files.
@@ -28,11 +28,6 @@ constexpr int MAX_PIX_CLUSTER = 25;
 
 const char* const FILE_DIALOG_STYLE = "QWidget { background-color: rgb(66,67,68); color: lightgrey; font-size: 12px; } "
                                       "QHeaderView::section { background-color: rgb(66,67,68); }";
-
-void ShowError(const QString& text)
-{
-    MessageDialog::ExecuteDialog(MainWindow::tr("Error"), text, "OK", nullptr);
-}
 
 void ProcessEvents()
 {
@@ -56,6 +51,51 @@ QString FileNameFromCameraName(const QString& cameraName)
     return (name.isEmpty() ? QStringLiteral("defects") : name) + QStringLiteral(".xml");
 }
 
+// A refusal names this many entries at most, so that the message stays on the screen.
+constexpr int MAX_NAMED_ENTRIES = 10;
+
+// The copied entries that lie on the sensor, and the positions in the copy (from 1) of those that do not.
+struct PasteFit
+{
+    QVector<DefectInfo> onSensor;
+    QVector<int> offSensor;
+};
+
+PasteFit FitToSensor(const QVector<DefectInfo>& copied, int sensorWidth, int sensorHeight)
+{
+    PasteFit fit;
+    for (int i = 0; i < copied.size(); ++i)
+    {
+        const DefectInfo& d = copied[i];
+        if (DefectScope::IsInScope(d.x, d.y, d.width, d.height, sensorWidth, sensorHeight))
+            fit.onSensor.append(d);
+        else
+            fit.offSensor.append(i + 1);
+    }
+    return fit;
+}
+
+QString PasteRefusalText(const QVector<DefectInfo>& copied, const PasteFit& fit, int sensorWidth, int sensorHeight)
+{
+    QString text = fit.onSensor.isEmpty()
+        ? MainWindow::tr("No copied entry lies on the sensor of %1 x %2. The list is unchanged.")
+              .arg(sensorWidth).arg(sensorHeight)
+        : MainWindow::tr("Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:")
+              .arg(fit.onSensor.size()).arg(copied.size()).arg(sensorWidth).arg(sensorHeight);
+    const int named = std::min<int>(fit.offSensor.size(), MAX_NAMED_ENTRIES);
+    for (int i = 0; i < named; ++i)
+    {
+        const int entry = fit.offSensor[i];
+        const DefectInfo& d = copied[entry - 1];
+        text += "\n" + MainWindow::tr("Entry %1: the %2 at x %3, y %4 (%5 x %6)")
+                            .arg(entry).arg(TreeModel::defectCodeText(d.type)).arg(d.x).arg(d.y).arg(d.width)
+                            .arg(d.height);
+    }
+    if (fit.offSensor.size() > named)
+        text += "\n" + MainWindow::tr("and %1 more").arg(fit.offSensor.size() - named);
+    return text;
+}
+
 } // namespace
 
 bool MainWindow::PauseStream()
@@ -72,17 +112,16 @@ void MainWindow::ResumeStream(bool paused)
         controller->StartStopAcquisition();
 }
 
-bool MainWindow::MayDiscardDefectList()
+bool MainWindow::MayDiscardDefectList(const QString& question)
 {
-    return !treeModel->hasEntriesAddedSinceSaved() ||
-           ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nOverwrite current pixel list"));
+    return !treeModel->hasEntriesAddedSinceSaved() || Ask(tr("Confirm"), question);
 }
 
 void MainWindow::ShowDialog()
 {
     if (!dpcSupported)
     {
-        ShowError(tr("DPC not supported"));
+        ShowMessage(tr("Error"), tr("DPC not supported"));
         return;
     }
     const bool stopped = PauseStream();
@@ -113,7 +152,7 @@ void MainWindow::SetPressedPoint(QPointF& point, int width, int height, int type
 {
     if (!dpcSupported)
     {
-        ShowError(tr("DPC not supported"));
+        ShowMessage(tr("Error"), tr("DPC not supported"));
         return;
     }
     // A mark that does not lie on the image names no pixel of the sensor.
@@ -123,7 +162,7 @@ void MainWindow::SetPressedPoint(QPointF& point, int width, int height, int type
     const int y = static_cast<int>(point.y());
     if (qint64(width) * height > MAX_PIX_CLUSTER)
     {
-        ShowError(tr("Too many pixels!"));
+        ShowMessage(tr("Error"), tr("Too many pixels!"));
         return;
     }
     if (qint64(x) + width > imageWidth || qint64(y) + height > imageHeight)
@@ -138,7 +177,7 @@ void MainWindow::PassDeletingPoint(QPointF point)
 
 void MainWindow::DeleteAllPixelsSlot()
 {
-    if (!ConfirmDialog::executeDialog(tr("Deleting list"), tr("WARNING: All list entries will be deleted!")))
+    if (!Ask(tr("Deleting list"), tr("WARNING: All list entries will be deleted!")))
         return;
     treeModel->clear();
     FormWidget<QPushButton>(rightPanel, "clearListButton")->setEnabled(false);
@@ -158,12 +197,18 @@ void MainWindow::OnCopyPixelListButtonClicked()
     const QString text =
         QString("The pixel list '%1' was copied (%2 defect%3). You can paste it into the selected Set.")
             .arg(rightPanel->GetCurrentRow(), QString::number(count), count == 1 ? QString() : QString("s"));
-    MessageDialog::ExecuteDialog(tr("Copy success"), text, "OK", nullptr);
+    ShowMessage(tr("Copy success"), text);
 }
 
 void MainWindow::OnPastePixelListButtonClicked()
 {
-    treeModel->setupModelData(copiedDefects, imageWidth, imageHeight);
+    // A list copied on a larger sensor can hold entries this camera has no pixels for: they are named, the
+    // others pasted, and the copy keeps them all. When nothing fits, the list is left as it is.
+    const PasteFit fit = FitToSensor(copiedDefects, imageWidth, imageHeight);
+    if (fit.offSensor.isEmpty() || !fit.onSensor.isEmpty())
+        treeModel->setupModelData(fit.onSensor, imageWidth, imageHeight);
+    if (!fit.offSensor.isEmpty())
+        ShowMessage(tr("Paste info"), PasteRefusalText(copiedDefects, fit, imageWidth, imageHeight));
 }
 
 void MainWindow::SaveXmlFile()
@@ -177,10 +222,14 @@ void MainWindow::SaveXmlFile()
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
 
+    // What went wrong is told once the workflow is over, so that no progress stands behind the message.
+    QString infoTitle;
+    QString info;
     const QVector<DefectInfo> list = treeModel->getDefectList();
     if (list.isEmpty())
     {
-        MessageDialog::ExecuteDialog(tr("Loading info"), tr("List is empty!"), "OK", nullptr);
+        infoTitle = tr("Loading info");
+        info = tr("List is empty!");
     }
     else
     {
@@ -193,9 +242,14 @@ void MainWindow::SaveXmlFile()
         if (!path.isEmpty())
         {
             if (SaveAsXmlImpl(path, list))
+            {
                 treeModel->markAsSaved();
+            }
             else
-                ShowError(tr("The pixel list could not be saved to '%1'").arg(path));
+            {
+                infoTitle = tr("Error");
+                info = tr("The pixel list could not be saved to '%1'").arg(path);
+            }
         }
     }
 
@@ -204,6 +258,8 @@ void MainWindow::SaveXmlFile()
     ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
+    if (!info.isEmpty())
+        ShowMessage(infoTitle, info);
 }
 
 void MainWindow::LoadXmlFile()
@@ -226,11 +282,12 @@ void MainWindow::LoadXmlFile()
     loaderDialog->DisplayNextStepInformation();
     ProcessEvents();
 
+    QString failure;
     if (!path.isEmpty())
     {
         if (!rightPanel->isEnabled() || cameraIndex == -1)
         {
-            ShowError(tr("To load .xml file\nchoose a camera first"));
+            failure = tr("To load .xml file\nchoose a camera first");
         }
         else
         {
@@ -243,7 +300,7 @@ void MainWindow::LoadXmlFile()
                 treeModel->markAsSaved();
             }
             else
-                ShowError(tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem));
+                failure = tr("File is corrupted") + (problem.isEmpty() ? QString() : "\n" + problem);
         }
     }
 
@@ -252,6 +309,9 @@ void MainWindow::LoadXmlFile()
     ResumeStream(stopped);
     ProcessEvents();
     CloseProgress();
+    // Told once the workflow is over, so that no progress stands behind the message.
+    if (!failure.isEmpty())
+        ShowMessage(tr("Error"), failure);
 }
 
 void MainWindow::GoToPixel(int x, int y)

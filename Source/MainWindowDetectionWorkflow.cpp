@@ -4,7 +4,6 @@
 #include "AutomaticDetectorDialog.h"
 #include "CameraOptionPanel.h"
 #include "LoaderDialog.h"
-#include "MessageDialog.h"
 #include "RightPanel.h"
 
 #include <QGraphicsPixmapItem>
@@ -88,9 +87,8 @@ void MainWindow::OnAutomaticDetectionButtonClick()
     const int formatIndex = DetectionFormatIndex(optionPanel, before);
     if (formatIndex == -2)
     {
-        MessageDialog::ExecuteDialog(tr("No valid pixel format"),
-                                     tr("Supported pixel formats: BayerGR8, BayerRG8, BayerBG8, BayerGB8, Mono8"),
-                                     "OK", nullptr);
+        ShowMessage(tr("No valid pixel format"),
+                    tr("Supported pixel formats: BayerGR8, BayerRG8, BayerBG8, BayerGB8, Mono8"));
         // No dialog is opened, so nothing else would give the operator the buttons back.
         SetEnabled({ui.cameraListButton, ui.cameraOptionsButton, ui.importButton}, true);
         return;
@@ -132,10 +130,12 @@ QStringList MainWindow::SwitchCorrectionOffForDetection(bool& known)
     known = false;
     const QStringList switchedOff = controller->SwitchOffCorrectionSets(&known);
     loaderDialog->DisplayNextStepInformation();
+    // A failure has been reported once; asking the camera again would only repeat it. The sets switched off
+    // before it are off, the others keep what the panel showed.
     if (known)
         rightPanel->DeactivateCurrentDPC();
     else
-        ShowCameraCorrectionState();
+        rightPanel->ShowCorrectionOff(switchedOff);
     CloseProgress();
     return switchedOff;
 }

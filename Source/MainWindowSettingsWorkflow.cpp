@@ -2,7 +2,6 @@
 
 #include "AsynchronousCameraController.h"
 #include "CameraOptionPanel.h"
-#include "ConfirmDialog.h"
 #include "LoaderDialog.h"
 
 #include <QCoreApplication>
@@ -87,7 +86,7 @@ void MainWindow::SetCameraSettings()
 
 void MainWindow::PassRestoringSettings()
 {
-    if (!ConfirmDialog::executeDialog(tr("Confirm"), tr("Are you sure? \nReset camera settings")))
+    if (!Ask(tr("Confirm"), tr("Are you sure? \nReset camera settings")))
         return;
 
     loaderDialog->PushBackToList(tr("Restoring settings..."));

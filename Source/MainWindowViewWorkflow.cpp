@@ -293,20 +293,20 @@ void MainWindow::OnMouseRubberButtonClick(int state)
 void MainWindow::ShortcutGrabCursor()
 {
     // While the window is busy its tools are locked, for keys as for the mouse.
-    if (loaderDialog->isVisible())
+    if (ProgressShown())
         return;
     ui.mouseGrabButton->setChecked(true);
 }
 
 void MainWindow::ShortcutSelectionCursor()
 {
-    if (pixelEditingEnabled && !loaderDialog->isVisible())
+    if (pixelEditingEnabled && !ProgressShown())
         ui.mouseRectAddButton->setChecked(true);
 }
 
 void MainWindow::ShortcutRubberCursor()
 {
-    if (pixelEditingEnabled && !loaderDialog->isVisible())
+    if (pixelEditingEnabled && !ProgressShown())
         ui.mouseRubber->setChecked(true);
 }
 
@@ -322,7 +322,7 @@ void MainWindow::EnableSelectEraseButtons(bool value)
         ui.graphicsView->ChangeCurrentCursor(cursorMode);
     }
     // The busy state re-enables the tools itself when it ends.
-    const bool busy = loaderDialog->isVisible();
+    const bool busy = ProgressShown();
     ui.mouseRectAddButton->setEnabled(value && !busy && !ui.mouseRectAddButton->isChecked());
     ui.mouseRubber->setEnabled(value && !busy && !ui.mouseRubber->isChecked());
 }
@@ -334,7 +334,8 @@ void MainWindow::OnCloseWindowButtonClick()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (MayDiscardDefectList())
+    // Closing overwrites nothing: the entries are simply gone.
+    if (MayDiscardDefectList(tr("Are you sure? \nThe unsaved entries of the pixel list will be lost.")))
         event->accept();
     else
         event->ignore();

@@ -113,8 +113,6 @@ void RightPanel::SetCorrectionSets()
             group->SetDpcEnableButton(group->GetCorrectionSets().first()->GetIfDpcOn());
         }
     }
-    // Declining the active set's defects returns to this: the sets shown, none chosen.
-    settledSelection = currentSelection();
     if (activeGroup)
     {
         selectActiveSet(activeGroup);
@@ -158,9 +156,7 @@ void RightPanel::ResetCorrectionSetList()
     ui.defaultSetValueLabel->setText(tr("Not available"));
     ui.labelPixelListCorrectionSet->clear();
     ui.restoreDefaultSetButton->setEnabled(false);
-    emitPixelEditing(true);
-    settledSelection = currentSelection();
-    previousSelection = settledSelection;
+    emit EnablePixelEditingSignal(true);
 }
 
 void RightPanel::UpdateSetItemMetadata(const QString& name, const CorrectionSetData* source)
@@ -203,10 +199,8 @@ void RightPanel::SetCameraInfo(QString cameraName, std::vector<int>)
 
 void RightPanel::SelectPreviousSet()
 {
-    // The list still holds the previous set's defects, so the panel goes back to that set: an upload then
-    // writes them where they came from.
-    restoreSelection(previousSelection);
-    settledSelection = previousSelection;
+    // The panel stays on the set just chosen while the list keeps its entries: that is how an operator puts a
+    // list into another set, and the upload names that set before it writes anything.
 }
 
 bool RightPanel::DeactivateCurrentDPC()
@@ -219,6 +213,17 @@ bool RightPanel::DeactivateCurrentDPC()
 QString RightPanel::GetActiveSetName() const
 {
     return activeSetName;
+}
+
+void RightPanel::ShowCorrectionOff(const QStringList& switchedOffSets)
+{
+    QStringList stillOn;
+    for (CorrectionSetData* record : correctionSetList)
+    {
+        if (record->GetIfDpcOn() && !switchedOffSets.contains(nameOf(record)))
+            stillOn << nameOf(record);
+    }
+    ShowCorrectionState(stillOn);
 }
 
 void RightPanel::ShowCorrectionState(const QStringList& enabledSets)
@@ -324,7 +329,7 @@ void RightPanel::OnCorrectionSetItemClick(int index)
     }
     CorrectionSetData* record = correctionSetList.at(index);
     showSelectedSet(record);
-    emitPixelEditing(record->IsWritable());
+    emit EnablePixelEditingSignal(record->IsWritable());
 }
 
 void RightPanel::OnComboBoxActivated(int index)
@@ -334,14 +339,10 @@ void RightPanel::OnComboBoxActivated(int index)
     {
         return;
     }
-    previousSelection = settledSelection;
     showSelectedSet(record);
     currentSetName = nameOf(record);
     UpdateButtons();
-    pixelEditing = record->IsWritable();
-    settledSelection = currentSelection();
-    emitPixelEditing(pixelEditing);
-    // The main window may decline the new set's defects here and call SelectPreviousSet.
+    emit EnablePixelEditingSignal(record->IsWritable());
     emit ReadDefectsSignal(record->IsEmpty() ? QString() : currentSetName);
 }
 
@@ -361,7 +362,7 @@ CorrectionListWidget* RightPanel::distributeRecords()
         {
             activeSetName = nameOf(record);
             activeGroup = group;
-            emitPixelEditing(record->IsWritable());
+            emit EnablePixelEditingSignal(record->IsWritable());
         }
     }
     return activeGroup;
@@ -453,52 +454,4 @@ void RightPanel::showIndicators()
         const CorrectionSetData* shown = group->GetCurrentSet();
         group->SetDpcEnableButton(shown && nameOf(shown) == activeSetName);
     }
-}
-
-void RightPanel::emitPixelEditing(bool value)
-{
-    pixelEditing = value;
-    emit EnablePixelEditingSignal(value);
-}
-
-std::vector<QWidget*> RightPanel::selectionButtons() const
-{
-    return {ui.restoreDefaultSetButton, ui.uploadToCameraButton, ui.pastePixelListButton,
-            ui.addPixelButton,          ui.clearListButton,      ui.automaticDetectionButton};
-}
-
-RightPanel::Selection RightPanel::currentSelection() const
-{
-    Selection selection;
-    selection.setName = currentSetName;
-    selection.header = ui.labelPixelListCorrectionSet->text();
-    selection.presetIndex = ui.presetWidget->GetComboBox()->currentIndex();
-    selection.userIndex = ui.userWidget->GetComboBox()->currentIndex();
-    for (const QWidget* button : selectionButtons())
-    {
-        selection.buttonsEnabled.push_back(button->isEnabledTo(this));
-    }
-    selection.presetButtonsEnabled = ui.presetWidget->GetDpcEnableButton()->isEnabledTo(this);
-    selection.userButtonsEnabled = ui.userWidget->GetDpcEnableButton()->isEnabledTo(this);
-    selection.pixelEditing = pixelEditing;
-    return selection;
-}
-
-void RightPanel::restoreSelection(const Selection& selection)
-{
-    ui.presetWidget->GetComboBox()->setCurrentIndex(selection.presetIndex);
-    ui.userWidget->GetComboBox()->setCurrentIndex(selection.userIndex);
-    currentSetName = selection.setName;
-    ui.labelPixelListCorrectionSet->setText(selection.header);
-    const std::vector<QWidget*> buttons = selectionButtons();
-    for (std::size_t i = 0; i < buttons.size() && i < selection.buttonsEnabled.size(); ++i)
-    {
-        buttons[i]->setEnabled(selection.buttonsEnabled[i]);
-    }
-    ui.presetWidget->EnableButtons(selection.presetButtonsEnabled);
-    ui.userWidget->EnableButtons(selection.userButtonsEnabled);
-    // Per shown set, as the selection may have been none.
-    showIndicators();
-    showDefaultInGroups();
-    emitPixelEditing(selection.pixelEditing);
 }

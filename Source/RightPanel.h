@@ -39,6 +39,8 @@ public:
     QString GetActiveSetName() const;
     // Shows the sets on which the camera reports correction on (records, active label, indicators).
     void ShowCorrectionState(const QStringList& enabledSets);
+    // Shows the named sets off and leaves the others as they are shown.
+    void ShowCorrectionOff(const QStringList& switchedOffSets);
     void SetStrings();
 
     // The main window reaches the pixel-list and set buttons through the form by object name.
@@ -65,22 +67,6 @@ private slots:
     void OnComboBoxActivated(int index);
 
 private:
-    // What a selection showed: restored when the operator declines to overwrite the list for another set.
-    struct Selection
-    {
-        QString setName;
-        QString header;
-        int presetIndex = -1;
-        int userIndex = -1;
-        std::vector<bool> buttonsEnabled;
-        bool presetButtonsEnabled = false;
-        bool userButtonsEnabled = false;
-        bool pixelEditing = true;
-    };
-    Selection currentSelection() const;
-    void restoreSelection(const Selection& selection);
-    std::vector<QWidget*> selectionButtons() const;
-    void emitPixelEditing(bool value);
     void showIndicators();
 
     CorrectionListWidget* distributeRecords();
@@ -98,10 +84,6 @@ private:
     QString activeSetName;
     QList<CorrectionSetData*> correctionSetList;
     QTreeView* treeView;
-    // The selection whose defects the list holds, and the one before it.
-    Selection settledSelection;
-    Selection previousSelection;
-    bool pixelEditing = true;
 };
 
 #endif

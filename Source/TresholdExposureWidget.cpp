@@ -23,6 +23,14 @@ double NumberOf(const QString& text)
     return std::isfinite(value) ? value : 0.0;
 }
 
+// A typed number, or none for text that is no finite number.
+bool ReadNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
 } // namespace
 
 TresholdExposureWidget::TresholdExposureWidget(QWidget* parent, int bitDepth, int pixelCount)
@@ -33,6 +41,8 @@ TresholdExposureWidget::TresholdExposureWidget(QWidget* parent, int bitDepth, in
     , maxExposure(0)
     , exposure(0)
     , gain(0)
+    , minGain(0)
+    , maxGain(0)
     , minPosition(0)
     , maxPosition(0)
     , maxThreshold(MaxThresholdOf(bitDepth))
@@ -45,6 +55,13 @@ TresholdExposureWidget::TresholdExposureWidget(QWidget* parent, int bitDepth, in
     connect(ui.currentExposureLabel, SIGNAL(editingFinished()), this, SLOT(OnExposureTextChanged()));
     connect(ui.sliderGain, SIGNAL(sliderReleased()), this, SLOT(OnGainSliderReleased()));
     connect(ui.currentGainLabel, SIGNAL(editingFinished()), this, SLOT(OnGainTextChanged()));
+    // Text that is no gain is refused as it is typed, so that Start never runs with a gain the field does not show.
+    connect(ui.currentGainLabel, &QLineEdit::textChanged, this, &TresholdExposureWidget::CheckGainText);
+    // Leaving the page drops a refused text: the field shows again the gain a run takes.
+    connect(ui.backButton, &QPushButton::clicked, this, &TresholdExposureWidget::ShowGainInUse);
+    // Start can be pressed while a field still holds the focus, before it has finished its editing; the run takes
+    // what the fields show. The press comes before the click that starts the run.
+    connect(ui.startDetectionButton, &QPushButton::pressed, this, &TresholdExposureWidget::TakeTypedValues);
     connect(ui.sliderTreshold, SIGNAL(valueChanged(int)), this, SLOT(OnTresholdSliderChange(int)));
     connect(ui.currentTresholdLabel, SIGNAL(editingFinished()), this, SLOT(OnTresholdTextChanged()));
     connect(ui.sliderDefectLimit, SIGNAL(sliderReleased()), this, SLOT(OnDefectLimitSliderReleased()));
@@ -67,6 +84,7 @@ TresholdExposureWidget::TresholdExposureWidget(QWidget* parent, int bitDepth, in
     ui.defectLimitLabel->setText(QString::number(limit));
 
     ui.exposureWarningLabel->hide();
+    ui.gainInvalidLabel->hide();
 }
 
 void TresholdExposureWidget::SetExposureSliderValues(double min, double max, double current, int steps)
@@ -102,6 +120,8 @@ void TresholdExposureWidget::SetExposureSliderValues(double min, double max, dou
 void TresholdExposureWidget::SetGainSliderValues(double min, double max, double current)
 {
     gain = current;
+    minGain = min;
+    maxGain = max;
     ui.sliderGain->setMinimum(static_cast<int>(100 * min));
     ui.sliderGain->setMaximum(static_cast<int>(100 * max));
     ui.sliderGain->setValue(static_cast<int>(100 * current));
@@ -185,9 +205,51 @@ void TresholdExposureWidget::OnGainSliderReleased()
 
 void TresholdExposureWidget::OnGainTextChanged()
 {
-    const double value = NumberOf(ui.currentGainLabel->text());
+    double value = 0.0;
+    if (!ReadNumber(ui.currentGainLabel->text(), value)) {
+        return;
+    }
+    // The camera takes no gain beyond its range; the field shows the one it will get. A camera that gave no
+    // range (both limits equal) is not held to one.
+    if (maxGain > minGain && (value < minGain || value > maxGain)) {
+        value = std::clamp(value, minGain, maxGain);
+        ui.currentGainLabel->setText(QString::number(value, 'g', 6));
+    }
     ui.sliderGain->setValue(static_cast<int>(std::clamp(100 * value, -2147483648.0, 2147483647.0)));
     gain = value;
+}
+
+bool TresholdExposureWidget::CheckGainText()
+{
+    double value = 0.0;
+    const bool valid = ReadNumber(ui.currentGainLabel->text(), value);
+    ui.gainInvalidLabel->setText(valid ? QString() : tr("Gain must be a number."));
+    ui.gainInvalidLabel->setVisible(!valid);
+    ui.startDetectionButton->setEnabled(valid);
+    return valid;
+}
+
+void TresholdExposureWidget::TakeTypedValues()
+{
+    if (ui.currentTresholdLabel->isModified()) {
+        OnTresholdTextChanged();
+    }
+    if (ui.currentExposureLabel->isModified()) {
+        OnExposureTextChanged();
+    }
+    if (ui.currentGainLabel->isModified()) {
+        OnGainTextChanged();
+    }
+    if (ui.defectLimitLabel->isModified()) {
+        OnDefectLimitTextChanged();
+    }
+}
+
+void TresholdExposureWidget::ShowGainInUse()
+{
+    if (!CheckGainText()) {
+        ui.currentGainLabel->setText(QString::number(gain, 'g', 6));
+    }
 }
 
 void TresholdExposureWidget::OnTresholdSliderChange(int position)

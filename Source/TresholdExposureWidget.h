@@ -40,6 +40,9 @@ private:
     void FillSwatch(int level);
     void OnDefectLimitTextChanged();
     void EnableExposure(bool enabled);
+    bool CheckGainText();
+    void ShowGainInUse();
+    void TakeTypedValues();
 
     double logMinExposure;
     double logMaxExposure;
@@ -47,6 +50,8 @@ private:
     double maxExposure;
     double exposure;
     double gain;
+    double minGain;
+    double maxGain;
     int minPosition;
     int maxPosition;
     int maxThreshold;

@@ -137,6 +137,38 @@
         <source>The camera cannot correct these defects together</source>
         <translation>Die Kamera kann diese Defekte nicht zusammen korrigieren</translation>
     </message>
+    <message>
+        <source>pixel</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>pixel column</source>
+        <translation>Pixelspalte</translation>
+    </message>
+    <message>
+        <source>pixel row</source>
+        <translation>Pixelzeile</translation>
+    </message>
+    <message>
+        <source>cluster</source>
+        <translation>Cluster</translation>
+    </message>
+    <message>
+        <source>column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>The defect at x %1, y %2 has the unknown code %3.</source>
+        <translation>Der Defekt bei x %1, y %2 hat den unbekannten Code %3.</translation>
+    </message>
+    <message>
+        <source>The %1 defect at x %2, y %3 (%4 x %5) lies outside the sensor of %6.</source>
+        <translation>Der Defekt (%1) bei x %2, y %3 (%4 x %5) liegt außerhalb des Sensors von %6.</translation>
+    </message>
 </context>
 <context>
     <name>AutomaticDetectorDialog</name>
@@ -713,6 +745,49 @@ Die Metadaten gleichen denen des Satzes &apos;%1&apos;.
     </message>
 </context>
 <context>
+    <name>LoadFromXmlImpl</name>
+    <message>
+        <source>Entry %1: %2</source>
+        <translation>Eintrag %1: %2</translation>
+    </message>
+    <message>
+        <source>the %1 element is missing</source>
+        <translation>das Element %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the attribute %1 is missing</source>
+        <translation>das Attribut %1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number</source>
+        <translation>%1 &quot;%2&quot; ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>type %1 is no defect kind</source>
+        <translation>Typ %1 ist keine Defektart</translation>
+    </message>
+    <message>
+        <source>the %1 at x %2, y %3 (%4 x %5) lies outside the sensor of %6 x %7</source>
+        <translation>%1 bei x %2, y %3 (%4 x %5) liegt außerhalb des Sensors von %6 x %7</translation>
+    </message>
+    <message>
+        <source>%1 is a kind this camera cannot hold</source>
+        <translation>%1 ist eine Art, die diese Kamera nicht speichern kann</translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>It is not well-formed XML: %1 (line %2, column %3)</source>
+        <translation>Sie ist kein wohlgeformtes XML: %1 (Zeile %2, Spalte %3)</translation>
+    </message>
+    <message>
+        <source>It holds no Pixel entry</source>
+        <translation>Sie enthält keinen Pixel-Eintrag</translation>
+    </message>
+</context>
+<context>
     <name>LoaderDialog</name>
     <message>
         <source>Tarvello</source>
@@ -1043,6 +1118,32 @@ Kameraeinstellungen zurücksetzen</translation>
         <source>The camera has not sent an image. Check its settings, or choose another camera.</source>
         <translation>Die Kamera hat kein Bild gesendet. Prüfen Sie ihre Einstellungen oder wählen Sie eine andere Kamera.</translation>
     </message>
+    <message>
+        <source>No copied entry lies on the sensor of %1 x %2. The list is unchanged.</source>
+        <translation>Kein kopierter Eintrag liegt auf dem Sensor mit %1 x %2. Die Liste bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>Pasted %1 of %2 copied entries. Not pasted, outside the sensor of %3 x %4:</source>
+        <translation>%1 von %2 kopierten Einträgen eingefügt. Nicht eingefügt, außerhalb des Sensors mit %3 x %4:</translation>
+    </message>
+    <message>
+        <source>Entry %1: the %2 at x %3, y %4 (%5 x %6)</source>
+        <translation>Eintrag %1: %2 bei x %3, y %4 (%5 x %6)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Paste info</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Are you sure? 
+The unsaved entries of the pixel list will be lost.</source>
+        <translation>Sind Sie sicher? 
+Die nicht gespeicherten Einträge der Pixelliste gehen verloren.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowClass</name>
@@ -1275,6 +1376,10 @@ Beachten Sie, dass &quot;Erkennung starten&quot; die automatische Verstärkung u
     <message>
         <source>Warning, too high exposure! Detection will take ca. %1 seconds</source>
         <translation>Warnung, Belichtung zu hoch! Die Erkennung dauert ca. %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>Gain must be a number.</source>
+        <translation>Die Verstärkung muss eine Zahl sein.</translation>
     </message>
 </context>
 <context>

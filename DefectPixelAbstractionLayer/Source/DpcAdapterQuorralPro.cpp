@@ -255,8 +255,9 @@ DpcAdapterQuorralPro::DpcAdapterQuorralPro(boost::shared_ptr<CameraAbstraction> 
     , m_supportedDefectTypes{SensorDefectType::Pixel}
     , m_camera(std::move(camera))
 {
-    // The automatic choice is left as the camera has it: with it on, the camera corrects with a set of
-    // its own, and only switching a set on ends that.
+    // The application chooses the set: with the automatic choice on, the camera would correct with a set that
+    // no question about the sets can name.
+    m_camera->SetFeatureEnumValue(QuorralPro::CORRECTION_MODE, OFF);
 }
 
 int DpcAdapterQuorralPro::GetSensorWidth()
@@ -321,12 +322,6 @@ void DpcAdapterQuorralPro::SetCorrectionSetEnabled(const CorrectionSetPtr& set, 
     {
         // The id comes first, so a set without one leaves the camera untouched.
         const std::uint16_t id = GetDatasetFileId(set);
-        // Without the automatic choice off the camera would go on correcting with a set of its own.
-        const bool automatic = m_camera->GetFeatureEnumValue(QuorralPro::CORRECTION_MODE) != OFF;
-        if (automatic)
-        {
-            m_camera->SetFeatureEnumValue(QuorralPro::CORRECTION_MODE, OFF);
-        }
         const std::string previousMode = m_camera->GetFeatureEnumValue(DPC_MODE_FEATURE);
         try
         {
@@ -335,11 +330,7 @@ void DpcAdapterQuorralPro::SetCorrectionSetEnabled(const CorrectionSetPtr& set, 
         }
         catch (const System::Exception&)
         {
-            restoreEnumValue(DPC_MODE_FEATURE, previousMode);
-            if (automatic)
-            {
-                restoreEnumValue(QuorralPro::CORRECTION_MODE, ON);
-            }
+            restoreDpcMode(previousMode);
             throw;
         }
     }
@@ -561,11 +552,11 @@ void DpcAdapterQuorralPro::EraseCorrectionSetImpl(const CorrectionSetPtr& set)
 }
 
 // Without the new id, "On" would apply whichever set was selected before.
-void DpcAdapterQuorralPro::restoreEnumValue(const std::string& feature, const std::string& value)
+void DpcAdapterQuorralPro::restoreDpcMode(const std::string& mode)
 {
     try
     {
-        m_camera->SetFeatureEnumValue(feature, value);
+        m_camera->SetFeatureEnumValue(DPC_MODE_FEATURE, mode);
     }
     catch (const System::Exception&)
     {

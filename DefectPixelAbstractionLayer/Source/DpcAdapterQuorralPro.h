@@ -78,7 +78,7 @@ private:
                                  std::uint64_t maximum);
     void EraseCorrectionSetImpl(const CorrectionSetPtr& set);
     void writeDescription(const std::string& fileName, const std::string& description);
-    void restoreEnumValue(const std::string& feature, const std::string& value);
+    void restoreDpcMode(const std::string& mode);
 
     CorrectionSetList m_setCache;
     std::int32_t m_cacheKind;

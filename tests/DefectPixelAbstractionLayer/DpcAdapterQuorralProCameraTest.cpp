@@ -5,6 +5,7 @@
 #include "tests/support/VirtualSystemTest.h"
 
 #include <LmrApi/Profiles/QuorralProProfile.h>
+#include <LmrApi/Virtual/TestControl.h>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(QuorralProCameraTest, ListsTheSetFilesWithTheMetadataOfTheirHeads)
 {
     AddQuorral();
     const DpcAdapterPtr adapter = Adapter();
-    EXPECT_EQ("On", Text("DPCDatasetAuto")) << "a new adapter changes nothing on the camera";
+    EXPECT_EQ("Off", Text("DPCDatasetAuto")) << "a new adapter takes the set choice over";
 
     const CorrectionSetList sets = adapter->GetAvailableCorrectionSetsWithMetadata();
     ASSERT_EQ(3u, sets.size());
@@ -209,45 +210,83 @@ TEST_F(QuorralProCameraTest, CorrectionOnRemovesTheUploadedDefectsFromFrames)
     EXPECT_EQ(clean, frame);
 }
 
-// With the automatic choice on, the camera corrects with its factory file: only the operator's choice of
-// a set may end that, never a question about the sets.
-TEST_F(QuorralProCameraTest, QueriesLeaveTheAutomaticChoiceAndItsCorrectionAlone)
+// With the automatic choice on, the camera corrects with a set that no question could name. The adapter takes
+// the choice over, and from then on the set reported on is exactly the set whose defects vanish from the
+// frames, so switching it off brings every defect back. A question writes nothing else.
+TEST_F(QuorralProCameraTest, QueriesTakeTheSetChoiceOverAndReportTheSetThatCorrects)
 {
-    QuorralProOptions options;
-    options.sensorWidth = 8;
-    options.sensorHeight = 4;
-    options.factorySet.pixels = {{1, 1}};
-    options.userSet.pixels = {{2, 2}};
-    AddQuorral(options);
-    ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCMode")->SetValue(std::string("On")));
-    ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCDatasetFileId")->SetValue(std::int64_t(0x2802)));
-    const Bytes clean(8 * 4, 40);
-    Bytes factoryDefect = clean;
-    factoryDefect[1 * 8 + 1] = 255;
-    Bytes userDefect = clean;
-    userDefect[2 * 8 + 2] = 255;
-    const auto correctedFrame = [&](Bytes frame) {
-        device->CorrectFrame(frame.data(), frame.size(), 8, 4, LmrPixelFormatMono8);
-        return frame;
-    };
-    ASSERT_EQ(clean, correctedFrame(factoryDefect));
-
-    for (const CorrectionSetPtr& set : Adapter()->GetAvailableCorrectionSetsWithMetadata())
+    struct Case
     {
-        const DpcAdapterPtr adapter = Adapter();
-        EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set)) << set->getName() << ": the camera chooses its set itself";
-        adapter->ReadCorrectionSet(set);
-        adapter->IsCorrectionSetReadable(set);
-    }
-    EXPECT_EQ("On", Text("DPCDatasetAuto"));
-    EXPECT_EQ(clean, correctedFrame(factoryDefect)) << "the factory defect reappears";
-    EXPECT_EQ(userDefect, correctedFrame(userDefect));
+        const char* id;
+        std::int64_t selected;
+        std::string reportedOn;
+    };
+    for (const Case& c : {Case{"DEV_QP_FACTORY", 0x2000, "DPC_000"}, Case{"DEV_QP_USER", 0x2802, "DPC_User_2"}})
+    {
+        SCOPED_TRACE(c.reportedOn);
+        QuorralProOptions options;
+        options.id = c.id;
+        options.sensorWidth = 8;
+        options.sensorHeight = 4;
+        options.factorySet.pixels = {{1, 1}};
+        options.userSet.pixels = {{2, 2}};
+        AddQuorral(options);
+        ASSERT_EQ("On", Text("DPCDatasetAuto"));
+        ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCMode")->SetValue(std::string("On")));
+        ASSERT_EQ(LmrErrorSuccess, Feature(sdkCamera, "DPCDatasetFileId")->SetValue(c.selected));
+        const Bytes clean(8 * 4, 40);
+        std::map<std::string, Bytes> defective = {{"DPC_000", clean}, {"DPC_User_2", clean}};
+        defective["DPC_000"][1 * 8 + 1] = 255;
+        defective["DPC_User_2"][2 * 8 + 2] = 255;
+        const auto corrected = [&](const std::string& set) {
+            Bytes frame = defective[set];
+            device->CorrectFrame(frame.data(), frame.size(), 8, 4, LmrPixelFormatMono8);
+            return frame == clean;
+        };
+        ASSERT_TRUE(corrected("DPC_000")) << "the automatic choice corrects with the factory set";
 
-    const DpcAdapterPtr adapter = Adapter();
-    const CorrectionSetPtr user = Find(adapter->GetAvailableCorrectionSets(), "DPC_User_2");
-    adapter->SetCorrectionSetEnabled(user, true);
-    EXPECT_EQ("Off", Text("DPCDatasetAuto"));
-    EXPECT_TRUE(Adapter()->IsCorrectionSetEnabled(user));
-    EXPECT_EQ(clean, correctedFrame(userDefect));
-    EXPECT_EQ(factoryDefect, correctedFrame(factoryDefect));
+        LmrApi::Virtual::ClearCallLog();
+        std::vector<std::string> reportedOn;
+        for (const CorrectionSetPtr& set : Adapter()->GetAvailableCorrectionSetsWithMetadata())
+        {
+            const DpcAdapterPtr adapter = Adapter();
+            if (adapter->IsCorrectionSetEnabled(set))
+                reportedOn.push_back(set->getName());
+            adapter->ReadCorrectionSet(set);
+            adapter->IsCorrectionSetReadable(set);
+        }
+        EXPECT_EQ(std::vector<std::string>{c.reportedOn}, reportedOn);
+        EXPECT_EQ("Off", Text("DPCDatasetAuto"));
+        EXPECT_EQ("On", Text("DPCMode"));
+        EXPECT_EQ(c.selected, Integer("DPCDatasetFileId"));
+        for (const std::string& set : {std::string("DPC_000"), std::string("DPC_User_2")})
+            EXPECT_EQ(set == c.reportedOn, corrected(set)) << set;
+        int automaticChoiceWrites = 0;
+        int fileOperations = 0;
+        std::string operation;
+        for (const LmrApi::Virtual::CallRecord& call : LmrApi::Virtual::GetCallLog())
+        {
+            if (call.feature == "FileOperationSelector" && call.operation == "SetValue")
+                operation = call.argument;
+            if (call.feature == "FileOperationExecute" && call.operation == "RunCommand")
+            {
+                ++fileOperations;
+                EXPECT_TRUE(operation == "Open" || operation == "Read" || operation == "Close")
+                    << "a question changes no file: " << operation;
+            }
+            if (call.operation != "SetValue")
+                continue;
+            if (call.feature == "DPCDatasetAuto")
+                ++automaticChoiceWrites;
+            EXPECT_FALSE(call.feature.compare(0, 3, "DPC") == 0 && call.feature != "DPCDatasetAuto")
+                << call.feature << " := " << call.argument;
+        }
+        EXPECT_GT(automaticChoiceWrites, 0);
+        EXPECT_GT(fileOperations, 0) << "the sets were read";
+
+        const DpcAdapterPtr adapter = Adapter();
+        adapter->SetCorrectionSetEnabled(Find(adapter->GetAvailableCorrectionSets(), c.reportedOn), false);
+        EXPECT_FALSE(corrected("DPC_000"));
+        EXPECT_FALSE(corrected("DPC_User_2"));
+    }
 }

@@ -114,23 +114,40 @@ std::vector<std::string> namesOf(const CorrectionSetList& sets)
 
 } // namespace
 
-// With the automatic choice on the camera corrects with a set of its own: making an adapter for a
-// question must leave that alone.
-TEST_F(QuorralProAdapterTest, ConstructionOnlyReadsTheSensor)
+// Every operation takes the set choice over from the camera before it does anything else.
+TEST_F(QuorralProAdapterTest, ConstructionReadsTheSensorAndSwitchesAutomaticChoiceOff)
 {
+    camera->setEnumValue("DPCDatasetAuto", "On");
     camera->log->clear();
     DpcAdapterQuorralPro fresh(camera);
-    EXPECT_EQ((Calls{"GetFeatureIntegerValue(SensorWidth)", "GetFeatureIntegerValue(SensorHeight)"}), calls());
+    EXPECT_EQ((Calls{"GetFeatureIntegerValue(SensorWidth)", "GetFeatureIntegerValue(SensorHeight)",
+                     "SetFeatureEnumValue(DPCDatasetAuto,Off)"}),
+              calls());
     EXPECT_EQ(100, fresh.GetSensorWidth());
     EXPECT_EQ(64, fresh.GetSensorHeight());
-    EXPECT_EQ("On", camera->enumValue("DPCDatasetAuto"));
+    EXPECT_EQ("Off", camera->enumValue("DPCDatasetAuto"));
 }
 
-TEST_F(QuorralProAdapterTest, EnablingThatFailsPutsTheAutomaticChoiceBack)
+TEST_F(QuorralProAdapterTest, ConstructionFailurePassesUnchanged)
+{
+    camera->log->failOnPrefix("SetFeatureEnumValue(DPCDatasetAuto", LmrErrorInvalidAccess);
+    try
+    {
+        DpcAdapterQuorralPro fresh(camera);
+        FAIL() << "construction succeeded";
+    }
+    catch (const QRV::FeatureHelper::Exception& e)
+    {
+        EXPECT_EQ(LmrErrorInvalidAccess, e.GetError());
+        EXPECT_EQ("Fake failure of SetFeatureEnumValue(DPCDatasetAuto,Off).", e.GetMessage());
+    }
+}
+
+// "On" without the new id would apply whichever set was selected before.
+TEST_F(QuorralProAdapterTest, EnablingThatFailsPutsTheModeBack)
 {
     const CorrectionSetPtr set = listed("DPC_User_1");
-    for (const std::string fault : {"SetFeatureEnumValue(DPCDatasetAuto", "SetFeatureEnumValue(DPCMode,On",
-                                    "SetFeatureIntegerValue(DPCDatasetFileId"})
+    for (const std::string fault : {"SetFeatureEnumValue(DPCMode,On", "SetFeatureIntegerValue(DPCDatasetFileId"})
     {
         SCOPED_TRACE(fault);
         camera->log->clear();
@@ -140,9 +157,9 @@ TEST_F(QuorralProAdapterTest, EnablingThatFailsPutsTheAutomaticChoiceBack)
         const std::string expected = "Could not set value of Correction mode for Correction Set DPC_User_1.\n"
                                      "Fake failure of " + fault;
         EXPECT_EQ(0u, error.find(expected)) << error;
-        EXPECT_EQ("On", camera->enumValue("DPCDatasetAuto"));
         EXPECT_EQ("Off", camera->enumValue("DPCMode"));
         EXPECT_EQ(0x2000, camera->integerValue("DPCDatasetFileId"));
+        EXPECT_EQ(Calls{}, callsOf("SetFeatureEnumValue(DPCDatasetAuto")) << "enabling leaves the choice to the adapter";
     }
 }
 
@@ -348,8 +365,7 @@ TEST_F(QuorralProAdapterTest, EnableSelectsTheDatasetAndDisableKeepsIt)
 {
     const CorrectionSetPtr set = listed("DPC_User_2");
     adapter->SetCorrectionSetEnabled(set, true);
-    EXPECT_EQ((Calls{"GetFeatureEnumValue(DPCDatasetAuto)", "SetFeatureEnumValue(DPCDatasetAuto,Off)",
-                     "GetFeatureEnumValue(DPCMode)", "SetFeatureEnumValue(DPCMode,On)",
+    EXPECT_EQ((Calls{"GetFeatureEnumValue(DPCMode)", "SetFeatureEnumValue(DPCMode,On)",
                      "SetFeatureIntegerValue(DPCDatasetFileId,10242)"}),
               calls());
     EXPECT_TRUE(adapter->IsCorrectionSetEnabled(set));
@@ -359,7 +375,7 @@ TEST_F(QuorralProAdapterTest, EnableSelectsTheDatasetAndDisableKeepsIt)
     adapter->SetCorrectionSetEnabled(set, false);
     EXPECT_EQ((Calls{"SetFeatureEnumValue(DPCMode,Off)"}), calls());
     EXPECT_EQ(0x2802, camera->integerValue("DPCDatasetFileId"));
-    EXPECT_EQ("Off", camera->enumValue("DPCDatasetAuto")) << "switching off leaves the automatic choice off";
+    EXPECT_EQ("Off", camera->enumValue("DPCDatasetAuto")) << "neither switch touches the automatic choice";
     EXPECT_FALSE(adapter->IsCorrectionSetEnabled(set));
 }
 

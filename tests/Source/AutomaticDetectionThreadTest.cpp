@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -322,41 +324,63 @@ TEST(AutomaticDetectionThread, StopBeforeStartCancelsTheRun)
     EXPECT_EQ(detection.finished, 1);
 }
 
-// A dark frame whose last row is bright: a run that reached the end of the scan would list that row.
+// A stop during the scan ends it at the next row. The worker is held at a row in the middle of a large frame
+// until the stop has been made, so the outcome does not depend on how fast the machine scans: the held row is
+// listed as found, unfiltered, and no later row, however bright, ever is.
 TEST(AutomaticDetectionThread, StopFromAnotherThreadEndsALargeScanQuickly)
 {
     const int w = 5472;
     const int h = 3648;
+    const int held = h / 2;
     QImage frame(w, h, QImage::Format_RGB32);
     frame.fill(qRgb(5, 5, 5));
-    for (int x = 0; x < w; ++x) {
-        frame.setPixel(x, h - 1, qRgb(250, 250, 250));
+    for (int y : {held, held + 1, h - 1}) {
+        for (int x = 0; x < w; ++x) {
+            frame.setPixel(x, y, qRgb(250, 250, 250));
+        }
     }
     Detection detection(frame, w, h);
     std::unique_ptr<AutomaticDetectionThread> worker(detection.MakeWorker());
+    std::mutex gate;
+    std::condition_variable changed;
+    bool reached = false;
+    bool stopped = false;
+    worker->SetScanRowHook([&](int row) {
+        if (row != held) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(gate);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stopped; });
+    });
     std::atomic<int> finished(0);
-    std::atomic<bool> started(false);
     QThread thread;
     worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, [&started] { started = true; });
     QObject::connect(&thread, &QThread::started, worker.get(), &AutomaticDetectionThread::Start);
     QObject::connect(worker.get(), &AutomaticDetectionThread::DetectionFinished, &thread, &QThread::quit,
         Qt::DirectConnection);
     QObject::connect(worker.get(), &AutomaticDetectionThread::DetectionFinished, worker.get(),
         [&finished] { ++finished; }, Qt::DirectConnection);
     thread.start();
-    while (!started) {
-        std::this_thread::yield();
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return reached; });
     }
     {
         QMutexLocker lock(&detection.mutex);
         worker->Stop();
     }
-    const bool ended = thread.wait(60000);
-    ASSERT_TRUE(ended);
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        stopped = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(thread.wait());
     EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(detection.defects.size(), w);
     for (const TemporaryDefectInfo& entry : detection.defects) {
-        ASSERT_LT(entry.y, h - 1);
+        ASSERT_EQ(entry.y, held);
     }
 }
 

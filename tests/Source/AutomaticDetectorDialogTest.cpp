@@ -103,7 +103,7 @@ protected:
     int Threads() const { return dialog->findChildren<QThread*>().size(); }
 
     const std::vector<bool> RUN = {true, false, true, false, false};
-    const std::vector<bool> OFFER = {true, false, false, true, true};
+    const std::vector<bool> OFFER = {false, true, false, true, true};
     const std::vector<bool> REFUSED = {false, true, false, false, true};
     const std::vector<bool> ADDED = {false, true, false, false, true};
 

@@ -470,6 +470,22 @@ TEST_F(ImageView, EachMarkIsPaintedAtItsPlaceInItsColourAndFollowsChangesAndZoom
     EXPECT_FALSE(ColourNear(picture(), {200, 155}, blue));
 }
 
+// The window takes its image item out of the scene and puts it back at each camera start, after marks
+// that stayed: the marks still lie above the image.
+TEST_F(ImageView, MarksStayAboveAnImagePutBackAfterThem)
+{
+    const QColor blue(57, 130, 223);
+    view.AddNewRectToScene(QRect(2, 3, 1, 1), 0);
+    QPixmap grey(IMAGE_WIDTH, IMAGE_HEIGHT);
+    grey.fill(QColor(90, 90, 90));
+    auto* image = scene.addPixmap(grey);
+    scene.removeItem(image);
+    scene.addItem(image);
+    EXPECT_TRUE(ColourNear(view.viewport()->grab().toImage(), {20, 35}, blue));
+    view.AddNewRectToScene(QRect(10, 5, 1, 1), 0);
+    EXPECT_TRUE(ColourNear(view.viewport()->grab().toImage(), {100, 50}, blue)) << "a mark added afterwards";
+}
+
 TEST(ImageViewLifetime, ViewAndSceneMayEndInEitherOrder)
 {
     {

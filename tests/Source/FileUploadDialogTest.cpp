@@ -205,6 +205,58 @@ TEST_F(FileUploadDialogTest, WarnsOfTheFirstOtherSetWithEqualMetadata)
     EXPECT_EQ(dialog->getResultSetName(), "User2");
 }
 
+// The warning stands as soon as the typed values equal another set's, before the field is left, and goes with the
+// next key that makes them differ; a text on its way to a number hides it without naming a set.
+TEST_F(FileUploadDialogTest, EqualMetadataIsWarnedOfWhileTyping)
+{
+    CorrectionSetData* target = add("User1", {}, {{"Gain", 2}, {"ExposureTime", 15000}, {"Temperature", 22}});
+    add("User2", {}, {{"Gain", 2.5}, {"ExposureTime", 15000}, {"Temperature", 22}});
+    auto dialog = open(target);
+    dialog->show();
+    QLineEdit* gain = child<QLineEdit>(*dialog, "editGain");
+    gain->setFocus();
+    gain->selectAll();
+
+    QTest::keyClicks(gain, "2.");
+    EXPECT_FALSE(warningShown(*dialog));
+    EXPECT_EQ(dialog->getResultSetName(), "User1");
+    QTest::keyClick(gain, Qt::Key_5);
+    EXPECT_TRUE(warningShown(*dialog));
+    EXPECT_EQ(dialog->getResultSetName(), "User2");
+    EXPECT_EQ(target->getMetadata("Gain").value_or(-1), 2.5);
+
+    QTest::keyClick(gain, Qt::Key_Backspace);
+    QTest::keyClick(gain, Qt::Key_6);
+    EXPECT_FALSE(warningShown(*dialog));
+    EXPECT_EQ(dialog->getResultSetName(), "User1");
+}
+
+// Values that reach the dialog without being weighed (an input method commits its text only when the field
+// loses focus) can name a set to be emptied at the very press of "Overwrite": that press only shows the warning.
+TEST_F(FileUploadDialogTest, OverwriteNeverAcceptsAWarningThePressBroughtUp)
+{
+    CorrectionSetData* target = add("User1", {}, {{"Gain", 4}});
+    add("User2", {}, {{"Gain", 6}, {"ExposureTime", 10000}, {"Temperature", 20}});
+    auto dialog = open(target);
+    dialog->show();
+    QLineEdit* gain = child<QLineEdit>(*dialog, "editGain");
+    gain->blockSignals(true);
+    gain->setText("6");
+    gain->blockSignals(false);
+    ASSERT_FALSE(warningShown(*dialog));
+
+    QPushButton* overwrite = child<QPushButton>(*dialog, "buttonOK");
+    QTest::mouseClick(overwrite, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(warningShown(*dialog));
+    EXPECT_EQ(dialog->getResultSetName(), "User2");
+
+    QTest::mouseClick(overwrite, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->getResultSetName(), "User2");
+}
+
 TEST_F(FileUploadDialogTest, NamesInTheWarningAreNeverTakenForPlaceHolders)
 {
     CorrectionSetData* target = add("<b>Mine</b>", {}, fullMetadata());

@@ -128,7 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "<span>Version: %1<br/>Lmr-API-Version: %3</span>"},
         KnownText{"DpcMarker", "DPC Unsupported", "DPC nicht unterstützt"},
         KnownText{"AsynchronousCameraController", "Cannot open camera stream",
-                  "Der Kamerastream kann nicht geöffnet werden"}));
+                  "Der Kamerastream kann nicht geöffnet werden"},
+        KnownText{"AsynchronousCameraController", "The defect at x %1, y %2 has the unknown code %3.",
+                  "Der Defekt bei x %1, y %2 hat den unbekannten Code %3."},
+        KnownText{"AsynchronousCameraController", "pixel row", "Pixelzeile"},
+        KnownText{"LoadFromXmlImpl", "%1 \"%2\" is not a number", "%1 \"%2\" ist keine Zahl"},
+        KnownText{"LoadFromXmlImpl", "It holds no Pixel entry", "Sie enthält keinen Pixel-Eintrag"}));
 
 TEST(GermanTranslationTest, InstalledTranslationReachesTheForms)
 {

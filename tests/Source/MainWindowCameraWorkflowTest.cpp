@@ -429,6 +429,44 @@ TEST_F(MainWindowCameraTest, AReversedImageIsSwitchedBackWithANote)
     EXPECT_FALSE(reversed);
 }
 
+// A stream that already runs when the window would start it needs no start call of the window's own: the start
+// watchdog counts for it all the same, and a camera that then sends no frame is reported.
+TEST_F(MainWindowCameraTest, TheWatchdogAlsoCountsForAStreamThatRanBeforeTheStart)
+{
+    AddCamera(MakeDpcCamera("DEV_A"));
+    LmrApi::Virtual::CameraProfile profile = MakeDpcCamera("DEV_R");
+    profile.RemoveFeature("ReverseX");
+    profile.AddFeature(LmrApi::Virtual::FeatureProfile::Boolean("ReverseX", true));
+    AddCamera(profile);
+    Build();
+    Select("DEV_A");
+    ASSERT_TRUE(WaitForFirstFrame());
+    LmrApi::Virtual::InjectIncompleteFrames("DEV_R", 1000000);
+
+    {
+        // The note on the reversed image comes between the window's stop and its start; meanwhile the new
+        // camera's stream is started, as a change of the camera list starts it on the worker thread.
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton", [&](QWidget*) { access->controller()->StartStopAcquisition(); });
+        Select("DEV_R");
+        ASSERT_EQ(dialogs.handled(), 1);
+    }
+    ASSERT_TRUE(WaitForStreamStarted());
+    ASSERT_TRUE(access->loaderDialog()->isVisible());
+    ASSERT_TRUE(access->cameraStartWatchdog().isActive());
+
+    // Ten seconds of the watchdog without a frame.
+    ModalDialogHelper report;
+    report.clickButton("confirmButton");
+    for (int tick = 0; tick < 20 && report.handled() == 0; ++tick)
+        access->checkCameraStart();
+    ASSERT_EQ(report.handled(), 1);
+    EXPECT_EQ(report.shown(0).text("contentLabel"),
+              "The camera has not sent an image. Check its settings, or choose another camera.");
+    EXPECT_FALSE(access->loaderDialog()->isVisible());
+    EXPECT_TRUE(access->ui().cameraListButton->isEnabled());
+}
+
 TEST_F(MainWindowCameraTest, WithoutAutomaticDetectionItsButtonStaysHidden)
 {
     {

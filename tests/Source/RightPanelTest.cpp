@@ -464,18 +464,29 @@ TEST_F(RightPanelTest, CorrectionStateFollowsWhatTheCameraReports)
     panel.ShowCorrectionState({"User1"});
     EXPECT_EQ(panel.GetActiveSetName(), "User1");
     EXPECT_TRUE(userGroup()->isDpcEnabled());
+
+    // A switch-off that failed part way: what was switched off is shown off, the rest as it was shown.
+    panel.ShowCorrectionState({"Calibrated", "User1"});
+    panel.ShowCorrectionOff({"User1", "User2"});
+    EXPECT_EQ(panel.GetActiveSetName(), "Calibrated");
+    EXPECT_TRUE(presetGroup()->isDpcEnabled());
+    EXPECT_FALSE(userGroup()->isDpcEnabled());
+    EXPECT_FALSE(panel.GetCorrectionSetList()->at(2)->GetIfDpcOn());
+    EXPECT_FALSE(panel.GetCorrectionSetList()->at(3)->GetIfDpcOn());
+    panel.ShowCorrectionOff({});
+    EXPECT_EQ(panel.GetActiveSetName(), "Calibrated");
     EXPECT_TRUE(changeDpc.isEmpty());
     EXPECT_TRUE(readDefects.isEmpty());
 }
 
-// A declined overwrite takes the panel back to the selection the list belongs to, without reading anything;
-// before any choice that is no set at all, with both groups still showing their sets.
-TEST_F(RightPanelTest, SelectPreviousSetReturnsToTheSelectionTheListBelongsTo)
+// A declined overwrite leaves the panel on the set just chosen, with its buttons and header, and emits nothing:
+// the upload that follows goes into that set.
+TEST_F(RightPanelTest, SelectPreviousSetKeepsTheNewSelection)
 {
     fill({{"Factory", restorable(preset())}, {"User1", {}}, {"User2", {}}});
-    choose(userGroup(), 1);
     choose(presetGroup(), 0);
-    ASSERT_EQ(panel.GetCurrentRow(), "Factory");
+    choose(userGroup(), 1);
+    ASSERT_EQ(panel.GetCurrentRow(), "User2");
     clearSpies();
 
     panel.SelectPreviousSet();
@@ -488,17 +499,17 @@ TEST_F(RightPanelTest, SelectPreviousSetReturnsToTheSelectionTheListBelongsTo)
         EXPECT_TRUE(child<QPushButton>(name)->isEnabled()) << name;
     }
     EXPECT_FALSE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
-    EXPECT_EQ(flags(pixelEditing), QList<bool>({true}));
+    EXPECT_TRUE(pixelEditing.isEmpty());
     EXPECT_TRUE(readDefects.isEmpty());
 
-    panel.ResetCorrectionSetList();
-    fill({{"Factory", preset()}, {"User1", {}}});
     choose(presetGroup(), 0);
+    clearSpies();
     panel.SelectPreviousSet();
-    EXPECT_EQ(panel.GetCurrentRow(), "[No Set]");
-    EXPECT_EQ(label("labelPixelListCorrectionSet"), "");
-    EXPECT_EQ(presetGroup()->GetComboBox()->currentIndex(), 0);
-    EXPECT_EQ(userGroup()->GetComboBox()->currentIndex(), 0);
+    EXPECT_EQ(panel.GetCurrentRow(), "Factory");
+    EXPECT_EQ(label("labelPixelListCorrectionSet"), "Factory");
+    EXPECT_FALSE(child<QPushButton>("uploadToCameraButton")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("restoreDefaultSetButton")->isEnabled());
+    EXPECT_TRUE(pixelEditing.isEmpty());
 }
 
 TEST_F(RightPanelTest, SetNamesFromTheCameraAreShownAsPlainText)

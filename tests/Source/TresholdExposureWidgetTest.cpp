@@ -2,6 +2,7 @@
 
 #include "QStringPrinter.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -294,13 +296,22 @@ struct TypedGain
     const char* typed;
     int slider;
     double gain;
+    const char* shown; // what the field shows afterwards
+    bool refused;      // the text is no gain: a word under the field, Start disabled
 };
+
+void PrintTo(const TypedGain& c, std::ostream* out)
+{
+    *out << '"' << c.typed << '"';
+}
 
 class GainTyping : public ::testing::TestWithParam<TypedGain>
 {
 };
 
-TEST_P(GainTyping, MovesTheSliderWithinItsRangeAndKeepsTheTypedGain)
+// The field shows the gain a run takes: a number beyond the camera's range is brought into it, and text that is no
+// number is refused with a word and leaves the gain as it was.
+TEST_P(GainTyping, FieldShowsTheGainARunTakesOrRefusesTheText)
 {
     const TypedGain c = GetParam();
     TresholdExposureWidget page(nullptr, 8, 1000);
@@ -308,12 +319,85 @@ TEST_P(GainTyping, MovesTheSliderWithinItsRangeAndKeepsTheTypedGain)
     Type(page.ui.currentGainLabel, c.typed);
     EXPECT_EQ(page.ui.sliderGain->value(), c.slider);
     EXPECT_DOUBLE_EQ(page.GetGainValue(), c.gain);
-    EXPECT_EQ(page.ui.currentGainLabel->text(), c.typed);
+    EXPECT_EQ(page.ui.currentGainLabel->text(), c.shown);
+    EXPECT_EQ(page.ui.gainInvalidLabel->isVisibleTo(&page), c.refused);
+    EXPECT_EQ(page.ui.gainInvalidLabel->text(), c.refused ? "Gain must be a number." : "");
+    EXPECT_EQ(page.ui.startDetectionButton->isEnabled(), !c.refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GainTyping,
-    ::testing::Values(TypedGain{"12.5", 1250, 12.5}, TypedGain{"30", 2400, 30.0}, TypedGain{"0.5", 100, 0.5},
-        TypedGain{"abc", 100, 0.0}, TypedGain{"1e300", 2400, 1e300}));
+    ::testing::Values(TypedGain{"12.5", 1250, 12.5, "12.5", false}, TypedGain{"24", 2400, 24.0, "24", false},
+        TypedGain{"30", 2400, 24.0, "24", false}, TypedGain{"0.5", 100, 1.0, "1", false},
+        TypedGain{"1e300", 2400, 24.0, "24", false}, TypedGain{"abc", 630, 6.3, "abc", true},
+        TypedGain{"", 630, 6.3, "", true}, TypedGain{"nan", 630, 6.3, "nan", true},
+        TypedGain{"inf", 630, 6.3, "inf", true}, TypedGain{"7,5", 630, 6.3, "7,5", true}));
+
+// Typed key by key, as the operator does: the refusal comes and goes with the text, without the field losing its
+// focus, and leaving the page puts back the gain a run takes.
+TEST(TresholdExposureWidget, GainTextIsCheckedAsItIsTyped)
+{
+    TresholdExposureWidget page(nullptr, 8, 1000);
+    page.SetGainSliderValues(0.0, 24.0, 6.3);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QLineEdit* field = page.ui.currentGainLabel;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "abc");
+    EXPECT_TRUE(page.ui.gainInvalidLabel->isVisible());
+    EXPECT_FALSE(page.ui.startDetectionButton->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_DOUBLE_EQ(page.GetGainValue(), 6.3);
+
+    field->selectAll();
+    QTest::keyClicks(field, "7.5");
+    EXPECT_FALSE(page.ui.gainInvalidLabel->isVisible());
+    EXPECT_TRUE(page.ui.startDetectionButton->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(page.GetGainValue(), 7.5);
+
+    field->selectAll();
+    QTest::keyClicks(field, "x");
+    ASSERT_FALSE(page.ui.startDetectionButton->isEnabled());
+    QTest::mouseClick(page.ui.backButton, Qt::LeftButton);
+    EXPECT_EQ(field->text(), "7.5");
+    EXPECT_FALSE(page.ui.gainInvalidLabel->isVisible());
+    EXPECT_TRUE(page.ui.startDetectionButton->isEnabled());
+    EXPECT_DOUBLE_EQ(page.GetGainValue(), 7.5);
+}
+
+// Pressing Start while a field still holds typed text (its editing not finished) runs with what the fields show.
+TEST(TresholdExposureWidget, StartTakesWhatTheFieldsShow)
+{
+    TresholdExposureWidget page(nullptr, 8, 1000);
+    page.SetExposureSliderValues(10.0, 100000.0, 2000.0, 1000);
+    page.SetGainSliderValues(0.0, 24.0, 6.3);
+    QSignalSpy started(page.ui.startDetectionButton, &QPushButton::clicked);
+    int threshold = -1;
+    double exposure = -1.0;
+    double gain = -1.0;
+    // As the detection dialog reads the page when a run starts.
+    QObject::connect(page.ui.startDetectionButton, &QPushButton::clicked, [&] {
+        threshold = page.ui.sliderTreshold->value();
+        exposure = page.GetExposureValue();
+        gain = page.GetGainValue();
+    });
+    for (auto typed : {std::make_pair(page.ui.currentTresholdLabel, "60"),
+                       std::make_pair(page.ui.currentExposureLabel, "5000"),
+                       std::make_pair(page.ui.currentGainLabel, "30"), std::make_pair(page.ui.defectLimitLabel, "7")})
+    {
+        typed.first->selectAll();
+        QTest::keyClicks(typed.first, typed.second);
+    }
+    QTest::mouseClick(page.ui.startDetectionButton, Qt::LeftButton);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(threshold, 60);
+    EXPECT_DOUBLE_EQ(exposure, 5000.0);
+    EXPECT_DOUBLE_EQ(gain, 24.0);
+    EXPECT_EQ(page.ui.currentGainLabel->text(), "24");
+    EXPECT_EQ(page.GetDefectLimitValue(), 7);
+}
 
 TEST(TresholdExposureWidget, DefectLimitFieldShowsTheLimitThatIsApplied)
 {

@@ -9,10 +9,12 @@
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,65 @@ INSTANTIATE_TEST_SUITE_P(
                  "<Width width:=\"1\"/><Height height:=\"1\"/></Data></Pixel></Camera>",
                  "Entry 2: the Single Pixel at x 99, y 9 (1 x 1) lies outside the sensor of 64 x 48"}),
     [](const ::testing::TestParamInfo<Rejected>& info) { return info.param.name; });
+
+struct Unloadable
+{
+    std::string name;
+    DefectInfo record;
+};
+
+void PrintTo(const Unloadable& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class XmlUnloadableRecord : public XmlFile, public ::testing::WithParamInterface<Unloadable>
+{
+};
+
+// The writer writes only what the reader takes back: a record that a file would carry to every camera's refusal
+// is not written, and the file that was there stays as it was. Each record is wrong in one field only.
+TEST_P(XmlUnloadableRecord, IsNeverWrittenAndTheOldFileStays)
+{
+    const DefectInfo& record = GetParam().record;
+    write(path("alone.xml"), pixelAt(record.x, record.y, record.width, record.height, record.type));
+    ASSERT_FALSE(LoadFromXmlImpl(path("alone.xml"), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES))
+        << "the reader refuses the record, whatever the camera";
+
+    write(path(), ONE_PIXEL_FILE);
+    EXPECT_FALSE(SaveAsXmlImpl(path(), {DefectInfo(2, 2, 1, 1, 0, 0, 0), record}));
+    EXPECT_EQ(read(path()), ONE_PIXEL_FILE);
+    EXPECT_FALSE(SaveAsXmlImpl(path("new.xml"), {record}));
+    EXPECT_FALSE(QFileInfo::exists(path("new.xml")));
+}
+
+INSTANTIATE_TEST_SUITE_P(XmlFile, XmlUnloadableRecord,
+                         ::testing::Values(Unloadable{"ZeroWidth", DefectInfo(1, 1, 0, 1, 0, 0, 0)},
+                                           Unloadable{"ZeroHeight", DefectInfo(1, 1, 1, 0, 0, 0, 0)},
+                                           Unloadable{"NegativeWidth", DefectInfo(1, 1, -1, 1, 2, 0, 0)},
+                                           Unloadable{"NegativeHeight", DefectInfo(1, 1, 1, -1, 1, 0, 0)},
+                                           Unloadable{"NegativeX", DefectInfo(-1, 1, 1, 1, 0, 0, 0)},
+                                           Unloadable{"NegativeY", DefectInfo(1, -1, 1, 1, 0, 0, 0)},
+                                           Unloadable{"TypeBelowRange", DefectInfo(1, 1, 1, 1, -1, 0, 0)},
+                                           Unloadable{"TypeAboveRange", DefectInfo(1, 1, 1, 1, 6, 0, 0)}),
+                         [](const ::testing::TestParamInfo<Unloadable>& info) { return info.param.name; });
+
+// The reasons of a refused file are given in the language the application has installed.
+TEST_F(XmlFile, ReasonsOfARefusedFileAreTranslated)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    write(path(), pixelFile("LP:=\"1\"", "Type:=\"0\"", "x:=\"eins\"", "y:=\"1\"", "width:=\"1\"", "height:=\"1\""));
+    QString notANumber;
+    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES, &notANumber));
+    write(path(), "<Camera/>");
+    QString noEntry;
+    EXPECT_FALSE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES, &noEntry));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(notANumber, "Eintrag 1: x: \"eins\" ist keine Zahl");
+    EXPECT_EQ(noEntry, QString::fromUtf8("Sie enthält keinen Pixel-Eintrag"));
+}
 
 TEST_F(XmlFile, LargestEntryOnTheSensorLoads)
 {

@@ -229,12 +229,17 @@ protected:
         });
     }
 
-    std::vector<Entry> StoredInCamera(const std::string& set)
+    // What the camera holds in a set, read past the application.
+    static std::vector<Entry> HeldByCamera(const std::string& id, const std::string& name)
     {
-        TreeModel scratch;
-        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
-                               Access().ImageWidth(), Access().ImageHeight());
-        return Entries(scratch.getDefectList());
+        return AskCamera<std::vector<Entry>>(id, [&](const boost::shared_ptr<QRV::DPC::DpcAdapter>& adapter) {
+            TreeModel scratch;
+            for (const auto& set : adapter->GetAvailableCorrectionSets())
+                if (set->getName() == name)
+                    scratch.setupModelData(adapter->ReadCorrectionSet(set), adapter->GetSensorWidth(),
+                                           adapter->GetSensorHeight());
+            return Entries(scratch.getDefectList());
+        });
     }
 };
 
@@ -393,7 +398,8 @@ TEST_F(CorrectionPanelStateTest, UnreadableCorrectionStateIsReportedNotTakenAsOf
     MessageRecorder messages;
     AutomaticDetectorDialog* dialog = OpenDetection();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return !messages.Messages().empty(); }));
+    // One failure, one message: every message shown while the detection opened is counted.
+    ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages().front().title, "Camera info");
     EXPECT_TRUE(messages.Messages().front().text.contains("CorrectionMode")) << messages.Messages().front().text.toStdString();
     const QString warning = Warning(dialog);
@@ -405,6 +411,64 @@ TEST_F(CorrectionPanelStateTest, UnreadableCorrectionStateIsReportedNotTakenAsOf
     CloseDetection(dialog);
     LmrApi::Virtual::RemoveFault(faultId);
 }
+
+struct FailedSwitchOff
+{
+    const char* label;
+    const char* camera;
+    const char* feature;
+    const char* operation; // GetValue: the camera cannot tell; SetValue: it refuses the switch
+};
+
+void PrintTo(const FailedSwitchOff& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class FailedSwitchOffTest : public CorrectionPanelStateTest, public ::testing::WithParamInterface<FailedSwitchOff>
+{
+};
+
+// A set is on and the detection cannot switch it off: the operator hears of it once, the warning claims no
+// switch, and the set stays shown on, as the camera still has it.
+TEST_P(FailedSwitchOffTest, IsReportedOnceAndTheSetStaysShownOn)
+{
+    const CorrectionCamera camera = CameraNamed(GetParam().camera);
+    PickCamera(camera.id);
+    StoreMarks(camera, {QPoint(30, 30)});
+    ClickDpc(camera.targetSet);
+    ASSERT_EQ(SetsReportedOn(camera.id), Names{camera.targetSet});
+    ASSERT_EQ(Label("activeSetValueLabel"), QString::fromStdString(camera.targetSet));
+
+    LmrApi::Virtual::Fault fault = LmrApi::Virtual::Fault::OnFeature(
+        GetParam().feature, GetParam().operation, LmrErrorInvalidAccess, LmrApi::Virtual::FaultMode::Always);
+    fault.cameraId = camera.id;
+    const int faultId = LmrApi::Virtual::InjectFault(fault);
+    MessageRecorder messages([this](QWidget* message) { Grab("switch-off failed", message); });
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages().front().title, "Camera info");
+    EXPECT_TRUE(messages.Messages().front().text.contains(GetParam().feature))
+        << messages.Messages().front().text.toStdString();
+    EXPECT_FALSE(Warning(dialog).contains("Correction Set")) << Warning(dialog).toStdString();
+    EXPECT_EQ(Label("activeSetValueLabel"), QString::fromStdString(camera.targetSet));
+    EXPECT_TRUE(GroupOf(camera.targetSet)->isDpcEnabled());
+    CloseDetection(dialog);
+    LmrApi::Virtual::RemoveFault(faultId);
+    EXPECT_EQ(SetsReportedOn(camera.id), Names{camera.targetSet});
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FailedSwitchOffTest,
+                         ::testing::Values(FailedSwitchOff{"TuvoUUnreadable", "TuvoU", "CorrectionMode", "GetValue"},
+                                           FailedSwitchOff{"TuvoURefused", "TuvoU", "CorrectionMode", "SetValue"},
+                                           FailedSwitchOff{"OrbenoUnreadable", "Orbeno", "CorrectionMode", "GetValue"},
+                                           FailedSwitchOff{"OrbenoRefused", "Orbeno", "CorrectionMode", "SetValue"},
+                                           FailedSwitchOff{"QuorralProUnreadable", "QuorralPro", "DPCMode", "GetValue"},
+                                           FailedSwitchOff{"QuorralProRefused", "QuorralPro", "DPCMode", "SetValue"}),
+                         [](const ::testing::TestParamInfo<FailedSwitchOff>& info) {
+                             return std::string(info.param.label);
+                         });
 
 struct SecondCamera
 {
@@ -480,32 +544,45 @@ INSTANTIATE_TEST_SUITE_P(SecondCameras, PanelAfterAnotherCameraTest,
                                            SecondCamera{"OrbenoPluggedInAgain", "DEV_1AB22C0F41B7", true}),
                          [](const ::testing::TestParamInfo<SecondCamera>& info) { return std::string(info.param.label); });
 
-// Choosing another set over entries added here, and answering Cancel, leaves the panel on the set the entries
-// belong to: the upload that follows writes them there, on a camera with one writable set as on one with two.
-TEST_F(CorrectionPanelStateTest, DeclinedOverwriteKeepsThePanelOnTheSetTheListCameFrom)
+// Entries marked before any set is chosen, or over another set, go into the set chosen next when the operator
+// declines that set's own entries: the panel stays on the set just chosen, its header names it, the list keeps the
+// entries, and the upload, which names that set before it writes anything, stores them there. The set the list
+// came from stays as it was.
+TEST_F(CorrectionPanelStateTest, DeclinedOverwriteKeepsTheNewSetAndTheUploadWritesThere)
 {
     struct Road
     {
         CorrectionCamera camera;
-        std::string declined;
+        std::string listedFrom; // empty: no set was chosen before the marks
+        std::string chosen;
     };
-    const Road roads[] = {{CameraNamed("Orbeno"), "Preset"}, {CameraNamed("QuorralPro"), "DPC_User_2"}};
+    const Road roads[] = {{CameraNamed("Orbeno"), "", "User"}, {CameraNamed("QuorralPro"), "DPC_User_1", "DPC_User_2"}};
     for (const Road& road : roads)
     {
         SCOPED_TRACE(road.camera.label);
         PickCamera(road.camera.id);
-        ChooseSet(road.camera.targetSet);
+        if (!road.listedFrom.empty())
+            ChooseSet(road.listedFrom);
+        ASSERT_EQ(Panel()->GetCurrentRow().toStdString(), road.listedFrom.empty() ? "[No Set]" : road.listedFrom);
         Access().Tree()->clear();
         Mark(10, 10);
         Mark(12, 14);
         const std::vector<Entry> marked = Entries(List());
-        const std::vector<Entry> declinedBefore = StoredInCamera(road.declined);
-        const PanelState before = State();
+        const std::vector<Entry> listedFromBefore =
+            road.listedFrom.empty() ? std::vector<Entry>() : HeldByCamera(road.camera.id, road.listedFrom);
+        if (road.listedFrom.empty())
+        {
+            ModalDialogHelper dialogs;
+            dialogs.clickButton("confirmButton");
+            QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+            ASSERT_EQ(dialogs.handled(), 1);
+            EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Select a correction set");
+        }
 
-        CorrectionListWidget* group = GroupOf(road.declined);
+        CorrectionListWidget* group = GroupOf(road.chosen);
         ASSERT_NE(group, nullptr);
         QComboBox* box = group->GetComboBox();
-        const int index = box->findData(QString::fromStdString(road.declined));
+        const int index = box->findData(QString::fromStdString(road.chosen));
         {
             ModalDialogHelper dialogs;
             dialogs.clickButton("cancelButton");
@@ -514,25 +591,27 @@ TEST_F(CorrectionPanelStateTest, DeclinedOverwriteKeepsThePanelOnTheSetTheListCa
             ASSERT_EQ(dialogs.handled(), 1);
             EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
         }
-        EXPECT_EQ(State(), before);
+        Grab("declined overwrite");
+        EXPECT_EQ(Panel()->GetCurrentRow().toStdString(), road.chosen);
+        EXPECT_EQ(Label("labelPixelListCorrectionSet").toStdString(), road.chosen);
         EXPECT_EQ(Entries(List()), marked);
         ASSERT_TRUE(PanelButton("uploadToCameraButton")->isEnabled());
 
         const bool withMetadata = Access().Controller()->IsTemperatureControlAvailable();
+        const QString named = QString::fromStdString(road.chosen);
         ModalDialogHelper dialogs(60000);
-        dialogs.clickButton(withMetadata ? "buttonOK" : "confirmButton", [&](QWidget* dialog) {
-            if (!withMetadata)
-            {
-                EXPECT_TRUE(dialog->findChild<QLabel*>("contentLabel")->text().endsWith(
-                    "'" + QString::fromStdString(road.camera.targetSet) + "'"));
-            }
-        });
+        dialogs.clickButton(withMetadata ? "buttonOK" : "confirmButton");
         dialogs.clickButton("exitButton");
         QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
         ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-        EXPECT_EQ(StoredInCamera(road.camera.targetSet), marked);
-        EXPECT_EQ(StoredInCamera(road.declined), declinedBefore);
+        const QString naming = withMetadata ? dialogs.shown(0).text("headerLabel") : dialogs.shown(0).text("contentLabel");
+        EXPECT_TRUE(naming.endsWith(withMetadata ? " : " + named : "'" + named + "'")) << naming.toStdString();
+        EXPECT_EQ(HeldByCamera(road.camera.id, road.chosen), marked);
+        if (!road.listedFrom.empty())
+        {
+            EXPECT_EQ(HeldByCamera(road.camera.id, road.listedFrom), listedFromBefore);
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <tuple>
 
 using namespace WindowRoad;
@@ -108,6 +110,38 @@ protected:
                 emit edit->editingFinished();
             }
         };
+    }
+
+    // The upload dialog's three fields typed key by key, each entered after a click into it, and "Overwrite"
+    // pressed with the mouse straight after the last key, as the operator does. Before the press, the
+    // observer sees the dialog as the operator does.
+    void UploadTyping(const QString& gain, const QString& exposure, const QString& temperature,
+                      const std::function<void(QWidget*)>& beforeThePress = {})
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("buttonOK", [=](QWidget* dialog) {
+            for (auto field : {std::make_pair("editGain", gain), std::make_pair("editExposure", exposure),
+                               std::make_pair("editTemperature", temperature)})
+            {
+                auto* edit = dialog->findChild<QLineEdit*>(field.first);
+                QTest::mouseClick(edit, Qt::LeftButton);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, field.second);
+            }
+            if (beforeThePress)
+                beforeThePress(dialog);
+        });
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
+        ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    }
+
+    static QString EntryText(CorrectionListWidget* group, const std::string& set)
+    {
+        QComboBox* box = group->GetComboBox();
+        return box->itemText(box->findData(QString::fromStdString(set)));
     }
 
     // On the Quorral Pro camera: (40, 40) uploaded into "DPC_User_2" with Gain 3, exposure 5000, 15 °C.
@@ -203,7 +237,7 @@ TEST_F(CorrectionSetWorkflowTest, CancelledUploadDialogLeavesRecordAndCameraAsTh
 }
 
 // When the dialog names another set with the same metadata, the target gets the list and the other set is
-// written empty; the list ends empty and only the other set's entry is marked empty.
+// written empty; the list goes on showing what the target holds, and only the other set's entry is marked empty.
 TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
 {
     ASSERT_NO_FATAL_FAILURE(StoreAPixelInTheSecondUserSet());
@@ -223,7 +257,7 @@ TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
         QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
     }
     EXPECT_TRUE(warning.contains("DPC_User_2")) << warning.toStdString();
-    EXPECT_TRUE(List().isEmpty());
+    EXPECT_EQ(Entries(List()), StoredInCamera("DPC_User_1"));
     EXPECT_EQ(StoredInCamera("DPC_User_1"), (std::vector<Entry>{Entry(10, 10, 1, 1, 0), Entry(12, 14, 1, 1, 0)}));
     EXPECT_TRUE(StoredInCamera("DPC_User_2").empty());
     ASSERT_NE(Record("DPC_User_2"), nullptr);
@@ -231,6 +265,58 @@ TEST_F(CorrectionSetWorkflowTest, SetWithTheSameMetadataIsWrittenEmpty)
     EXPECT_EQ(Record("DPC_User_2")->getMetadataSize(), 0u);
     EXPECT_FALSE(Record("DPC_User_1")->IsEmpty());
     EXPECT_EQ(Record("DPC_User_1")->getMetadata("Gain").value_or(-1), 3.0);
+}
+
+// The operator types the metadata of a set uploaded before into the dialog of another set: the warning that
+// the earlier set will be emptied stands before "Overwrite" is pressed. After the press the camera holds the
+// list in the new set and nothing in the earlier one; the list and its count show what the new set holds, and
+// the earlier set's entry reads "[Empty Set]", so that no second upload empties a set unawares.
+TEST_F(CorrectionSetWorkflowTest, EqualMetadataWarnsAsTypedAndTheListShowsTheWrittenSet)
+{
+    const std::string id = CameraNamed("QuorralPro").id;
+    PickCamera(id);
+    ChooseSet("DPC_User_1");
+    ASSERT_TRUE(List().isEmpty());
+    Mark(192, 224);
+    ASSERT_NO_FATAL_FAILURE(UploadTyping("2.5", "15000", "22"));
+    ASSERT_EQ(QuorralStoredSet(id, "DPC_User_1").pixels, std::vector<QPoint>{QPoint(192, 224)});
+
+    ChooseSet("DPC_User_2");
+    std::vector<QPoint> expected;
+    for (const DefectInfo& d : List())
+        expected.emplace_back(d.x, d.y);
+    ASSERT_EQ(expected.size(), 2u) << "the set the camera came with";
+    Mark(300, 300);
+    expected.emplace_back(300, 300);
+    std::sort(expected.begin(), expected.end(),
+              [](const QPoint& a, const QPoint& b) { return std::make_pair(a.y(), a.x()) < std::make_pair(b.y(), b.x()); });
+    bool warnedBeforeThePress = false;
+    QString warning;
+    ASSERT_NO_FATAL_FAILURE(UploadTyping("2.5", "15000", "22", [&](QWidget* dialog) {
+        auto* label = dialog->findChild<QLabel*>("labelWarning");
+        warnedBeforeThePress = label->isVisible();
+        warning = label->text();
+        Grab("warning before the press", dialog);
+    }));
+    EXPECT_TRUE(warnedBeforeThePress);
+    EXPECT_TRUE(warning.contains("'DPC_User_1'")) << warning.toStdString();
+
+    const QuorralSetFile written = QuorralStoredSet(id, "DPC_User_2");
+    EXPECT_EQ(written.pixels, expected);
+    EXPECT_EQ(written.metadata,
+              (std::map<std::string, double>{{"Gain", 2.5}, {"ExposureTime", 15000}, {"Temperature", 22}}));
+    EXPECT_TRUE(QuorralStoredSet(id, "DPC_User_1").pixels.empty());
+
+    std::vector<QPoint> listed;
+    for (const DefectInfo& d : List())
+        listed.emplace_back(d.x, d.y);
+    EXPECT_EQ(listed, written.pixels);
+    EXPECT_EQ(Access().CorrectionPanel()->findChild<QLabel*>("labelNumberOfDefects")->text(), "3 defects");
+    CorrectionListWidget* users = GroupOf("DPC_User_1");
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(EntryText(users, "DPC_User_1").endsWith(". [Empty Set]")) << EntryText(users, "DPC_User_1").toStdString();
+    EXPECT_TRUE(EntryText(users, "DPC_User_2").contains("Gain 2.5, 22.0")) << EntryText(users, "DPC_User_2").toStdString();
+    Grab("after the upload");
 }
 
 // When writing the other set empty fails, the camera's error is shown, the list keeps what the target set
@@ -384,7 +470,7 @@ TEST_F(CorrectionSetWorkflowTest, ChoosingAnotherSetOverEntriesAddedHereAsksFirs
         emit group->GetComboBox()->activated(index);
         EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
     }
-    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "User");
+    EXPECT_EQ(Access().CorrectionPanel()->GetCurrentRow(), "Preset") << "the new selection stays";
     EXPECT_EQ(Entries(List()), (std::vector<Entry>{Entry(10, 10, 1, 1, 0)}));
     {
         ModalDialogHelper dialogs;

@@ -108,4 +108,30 @@ TEST_F(DefectListFileRoadTest, DamagedFileLeavesTheListAsItWas)
     EXPECT_TRUE(Access().Controller()->GetIfStreaming());
 }
 
+
+// A save that cannot write is told with the path, the list stays as unsaved as it was, and the stream runs again.
+TEST_F(DefectListFileRoadTest, SaveThatCannotWriteSaysSoAndKeepsTheListUnsaved)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    RunDetection();
+    const QVector<DefectInfo> before = List();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(Access().Tree()->hasUnsavedDefects());
+    const QString path = workingFolder.filePath("no such folder/defects.xml");
+
+    ModalDialogHelper dialogs(20000);
+    dialogs.pressKey(Qt::Key_Return, ChooseFile(path));
+    dialogs.clickButton("confirmButton", [&](QWidget* message) { Grab("save failed", message); });
+    QTest::mouseClick(PanelButton("exportToFileButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 2);
+    EXPECT_EQ(dialogs.shown(1).text("contentLabel"), QString("The pixel list could not be saved to '%1'").arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(Entries(List()), Entries(before));
+    EXPECT_TRUE(Access().Tree()->hasUnsavedDefects()) << "nothing was saved, so the list is not either";
+    EXPECT_TRUE(Access().Controller()->GetIfStreaming());
+    EXPECT_FALSE(Access().Loader()->isVisible());
+}
+
 }

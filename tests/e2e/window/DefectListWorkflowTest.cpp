@@ -9,12 +9,18 @@
 #include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
+#include <set>
 #include <tuple>
+#include <utility>
 
 using namespace WindowRoad;
 
@@ -29,6 +35,15 @@ protected:
     {
         QPointF point(x, y);
         window->SetPressedPoint(point, width, height, type);
+    }
+
+    // What the camera holds in the set, read as the controller reads it.
+    QVector<DefectInfo> StoredInCamera(const std::string& set)
+    {
+        TreeModel scratch;
+        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
+                               Access().ImageWidth(), Access().ImageHeight());
+        return scratch.getDefectList();
     }
 
     static ModalDialogHelper::Prepare TypeFileName(const QString& path, QString* proposed = nullptr)
@@ -129,6 +144,99 @@ TEST_F(DefectListWorkflowTest, CopyAndPaste)
     EXPECT_EQ(ListEntries(List()), copied);
 }
 
+// A list copied on the Quorral Pro (2448 x 2048) and pasted on the Orbeno (1280 x 1024): what lies on the Orbeno's
+// sensor is pasted and stored, what does not is named entry by entry. A copy of which nothing fits leaves the list
+// as it was. Judged by the list and by what the Orbeno's set holds after the upload.
+TEST_F(DefectListWorkflowTest, PasteOnASmallerSensorKeepsWhatFitsAndNamesTheRest)
+{
+    const CorrectionCamera quorral = CameraNamed("QuorralPro");
+    const CorrectionCamera orbeno = CameraNamed("Orbeno");
+    const auto copyList = [this] {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("copyPixelListButton"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.handled(), 1);
+        EXPECT_EQ(dialogs.shown(0).text("headerLabel"), "Copy success");
+    };
+    const auto pasteList = [this](ModalDialogHelper::Shown* message) {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        QTest::mouseClick(PanelButton("pastePixelListButton"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.handled(), 1);
+        *message = dialogs.shown(0);
+    };
+    // The marks are not saved anywhere but in the copy: leaving the camera asks first.
+    const auto leaveFor = [this](const std::string& id) {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("confirmButton");
+        PickCamera(id);
+        ASSERT_EQ(dialogs.handled(), 1);
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
+    };
+    const auto pixelsOf = [](const QVector<DefectInfo>& list) {
+        std::set<std::pair<int, int>> pixels;
+        for (const DefectInfo& d : list)
+            for (int x = d.x; x < d.x + d.width; ++x)
+                for (int y = d.y; y < d.y + d.height; ++y)
+                    pixels.emplace(x, y);
+        return pixels;
+    };
+
+    PickCamera(quorral.id);
+    ChooseSet(quorral.targetSet);
+    Access().Tree()->clear();
+    Mark(100, 100);
+    Mark(2400, 2000);
+    Mark(1279, 1023);
+    Mark(1276, 60, 5, 1, 2);
+    Mark(1270, 70, 10, 1, 2);
+    ASSERT_EQ(List().size(), 5);
+    copyList();
+
+    leaveFor(orbeno.id);
+    ChooseSet(orbeno.targetSet);
+    ModalDialogHelper::Shown message;
+    pasteList(&message);
+    Grab("pasted on the smaller sensor");
+    EXPECT_EQ(message.text("headerLabel"), "Paste info");
+    EXPECT_EQ(message.text("contentLabel"),
+              "Pasted 3 of 5 copied entries. Not pasted, outside the sensor of 1280 x 1024:\n"
+              "Entry 2: the Single Pixel at x 2400, y 2000 (1 x 1)\n"
+              "Entry 4: the Pixel Row at x 1276, y 60 (5 x 1)");
+    const std::vector<Entry> fitting = {Entry(100, 100, 1, 1, 0, 0), Entry(1279, 1023, 1, 1, 0, 0),
+                                        Entry(1270, 70, 10, 1, 2, 0)};
+    EXPECT_EQ(ListEntries(List()), fitting);
+
+    {
+        ModalDialogHelper dialogs(60000);
+        dialogs.clickButton("confirmButton");
+        dialogs.clickButton("exitButton");
+        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
+        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
+    const QVector<DefectInfo> stored = StoredInCamera(orbeno.targetSet);
+    EXPECT_EQ(pixelsOf(stored), pixelsOf(QVector<DefectInfo>{DefectInfo(100, 100, 1, 1, 0, 0, -1),
+                                                             DefectInfo(1279, 1023, 1, 1, 0, 0, -1),
+                                                             DefectInfo(1270, 70, 10, 1, 2, 0, -1)}));
+
+    PickCamera(quorral.id);
+    Access().Tree()->clear();
+    Mark(2400, 2000);
+    copyList();
+    leaveFor(orbeno.id);
+    ChooseSet(orbeno.targetSet);
+    const std::vector<Entry> read = ListEntries(List());
+    ASSERT_EQ(read.size(), std::size_t(stored.size()));
+    pasteList(&message);
+    EXPECT_EQ(message.text("contentLabel"),
+              "No copied entry lies on the sensor of 1280 x 1024. The list is unchanged.\n"
+              "Entry 1: the Single Pixel at x 2400, y 2000 (1 x 1)");
+    EXPECT_EQ(ListEntries(List()), read);
+    EXPECT_EQ(pixelsOf(StoredInCamera(orbeno.targetSet)), pixelsOf(stored));
+}
+
 // Saving an empty list says so without a file dialog; a stream that was paused before stays paused.
 TEST_F(DefectListWorkflowTest, SavingAnEmptyListAsksForNoFile)
 {
@@ -225,6 +333,45 @@ TEST_F(DefectListWorkflowTest, AddingByDialogPausesTheStream)
     EXPECT_FALSE(streamingWhileOpen);
     EXPECT_TRUE(Access().Controller()->GetIfStreaming());
     EXPECT_EQ(ListEntries(List()), (std::vector<Entry>{Entry(100, 200, 1, 1, 0, 0)}));
+}
+
+// The kind selector of the add dialog opens its list at its box: the dialog places itself over the window
+// it was opened from (a window manager that places a frameless window never says where it went), inside
+// the screen, and the list then opens where the box is.
+TEST_F(DefectListWorkflowTest, AddDialogKindListOpensAtItsBox)
+{
+    PickCamera(CameraNamed("Orbeno").id);
+    QRect windowFrame = window->frameGeometry();
+    bool placedByItself = false;
+    QRect dialogFrame;
+    QRect box;
+    QRect list;
+    QRect screen;
+    ModalDialogHelper dialogs;
+    dialogs.clickButton("cancelButton", [&](QWidget* dialog) {
+        placedByItself = dialog->testAttribute(Qt::WA_Moved);
+        dialogFrame = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        auto* kinds = dialog->findChild<QComboBox*>("comboBox");
+        ASSERT_NE(kinds, nullptr);
+        box = QRect(kinds->mapToGlobal(QPoint(0, 0)), kinds->size());
+        kinds->showPopup();
+        QWidget* popup = kinds->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        list = popup->frameGeometry();
+        Grab("kind list", dialog);
+        kinds->hidePopup();
+    });
+    QTest::mouseClick(PanelButton("addPixelButton"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.handled(), 1);
+
+    EXPECT_TRUE(placedByItself);
+    EXPECT_LE((dialogFrame.center() - windowFrame.center()).manhattanLength(), 2);
+    EXPECT_TRUE(screen.contains(dialogFrame));
+    // In place over the box, or just under it.
+    EXPECT_LE(std::abs(list.left() - box.left()), 2) << list.left() << " " << box.left();
+    EXPECT_TRUE(list.intersects(box) || std::abs(list.top() - box.bottom() - 1) <= 2)
+        << list.top() << " " << box.top() << " " << box.bottom();
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "Source/AsynchronousCameraController.h"
 #include "Source/AutomaticDetectorDialog.h"
+#include "Source/AutomaticDetectorLoader.h"
 #include "Source/CameraOptionPanel.h"
 #include "Source/CorrectionListWidget.h"
 #include "Source/LoaderDialog.h"
@@ -10,6 +11,7 @@
 #include "tests/support/ModalDialogHelper.h"
 
 #include <LmrApi/Virtual/CameraSettings.h>
+#include <LmrApi/Virtual/SensorDescription.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QCheckBox>
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QMovie>
+
+#include <vector>
 
 using namespace WindowRoad;
 
@@ -86,6 +91,46 @@ INSTANTIATE_TEST_SUITE_P(DefaultCameras, DetectionFormatTest,
                                            FormatCase{"TuvoU", "BayerRG12", "BayerRG8"},
                                            FormatCase{"Orbeno", "Mono8", "Mono8"},
                                            FormatCase{"Orbeno", "Mono12", "Mono8"}));
+
+// A Quorral Pro that corrects with the set of its own automatic choice: the window takes the choice over and
+// names the set the camera corrects with as active, and the detection switches that correction off, so the
+// frame it analyses shows the defects the camera was hiding and the result lists them.
+TEST_F(DetectionWorkflowTest, DetectionOnAQuorralProOnItsAutomaticChoiceSeesTheDefects)
+{
+    const std::string id = CameraNamed("QuorralPro").id;
+    ASSERT_EQ(CameraEnumValue(id, "DPCDatasetAuto"), "On");
+    ASSERT_NO_FATAL_FAILURE(SetCameraEnumValue(id, "DPCMode", "On"));
+    std::vector<QPoint> factory;
+    for (const LmrApi::Virtual::SensorDefect& defect : FactoryDefects(id))
+        if (defect.shape == LmrApi::Virtual::SensorDefectShape::Pixel)
+            factory.emplace_back(int(defect.x), int(defect.y));
+    ASSERT_FALSE(factory.empty());
+
+    PickCamera(id);
+    EXPECT_EQ(CameraEnumValue(id, "DPCDatasetAuto"), "Off");
+    EXPECT_EQ(CameraEnumValue(id, "DPCMode"), "On");
+    EXPECT_EQ(Access().CorrectionPanel()->findChild<QLabel*>("activeSetValueLabel")->text(), "DPC_000");
+    EXPECT_EQ(BrightCount(FreshFrame(), factory), 0) << "the camera corrects its factory defects";
+
+    ChooseSet("DPC_User_1");
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    Grab("detection dialog", dialog);
+    EXPECT_TRUE(Warning(dialog).startsWith("Switch off Correction Set 'DPC_000'")) << Warning(dialog).toStdString();
+    EXPECT_EQ(CameraEnumValue(id, "DPCMode"), "Off");
+    EXPECT_EQ(Access().CorrectionPanel()->findChild<QLabel*>("activeSetValueLabel")->text(), "None");
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("startButton"), Qt::LeftButton);
+    auto* next = dialog->findChild<QPushButton*>("continueButton");
+    ASSERT_TRUE(WaitUntil([&] { return next->isVisible(); })) << "the detection offered no result";
+    EXPECT_EQ(BrightCount(Access().PixmapItem()->pixmap().toImage(), factory), int(factory.size()))
+        << "the frame of the detection is not corrected";
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !next->isVisible(); }));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+    for (const QPoint& p : factory)
+        EXPECT_TRUE(Covers(List(), p.x(), p.y())) << p.x() << ", " << p.y();
+}
 
 // A camera that offers no 8-bit format is refused before any dialog opens, and gets its buttons back.
 TEST_F(DetectionWorkflowTest, CameraWithoutAnEightBitFormatIsRefused)
@@ -180,6 +225,42 @@ TEST_F(DetectionWorkflowTest, UnpluggedCameraClosesTheDetection)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(Access().ExposureCheckTimer().isActive());
     EXPECT_TRUE(Access().Ui().cameraListButton->isEnabled());
+}
+
+// Once the search has ended the result page shows that it has: the spinner stands still and gives way
+// to the done picture, on the offered result as on a refused one; the next search spins it again.
+TEST_F(DetectionWorkflowTest, SpinnerStopsWhenTheSearchEnds)
+{
+    const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
+    PickCamera(camera.id);
+    ChooseSet(camera.targetSet);
+    AutomaticDetectorDialog* dialog = OpenDetection();
+    ASSERT_NE(dialog, nullptr);
+    auto* loader = dialog->findChild<AutomaticDetectorLoader*>();
+    ASSERT_NE(loader, nullptr);
+    const auto spinning = [&] {
+        return loader->movie.state() == QMovie::Running && loader->ui.loadingLabel->isVisible() &&
+               !loader->ui.loadingFinishedLabel->isVisible();
+    };
+    const auto done = [&] {
+        return loader->movie.state() == QMovie::NotRunning && !loader->ui.loadingLabel->isVisible() &&
+               loader->ui.loadingFinishedLabel->isVisible();
+    };
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("startButton"), Qt::LeftButton);
+    EXPECT_TRUE(spinning());
+    auto* next = dialog->findChild<QPushButton*>("continueButton");
+    ASSERT_TRUE(WaitUntil([&] { return next->isVisible(); })) << "the detection offered no result";
+    Grab("result", dialog);
+    EXPECT_TRUE(loader->ui.headerLabel->text().endsWith("defects found")) << loader->ui.headerLabel->text().toStdString();
+    EXPECT_TRUE(done());
+
+    QTest::mouseClick(loader->ui.closeButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("startDetectionButton"), Qt::LeftButton);
+    EXPECT_TRUE(spinning());
+    QTest::mouseClick(loader->ui.stopDetectionButton, Qt::LeftButton);
+    EXPECT_TRUE(done());
+    QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
 }
 
 }

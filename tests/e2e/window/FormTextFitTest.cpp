@@ -206,6 +206,13 @@ void DetectionRoad(FormTextFitTest& test)
     page->SetExposureSliderValues(20.0, 60000000.0, 99999999.0, 1000000);
     ASSERT_EQ(exposure->text(), "60000000.000");
     test.Check(dialog, "settings at a minute of exposure", designed);
+    // The refused gain beside the exposure warning.
+    auto* gain = dialog->findChild<QLineEdit*>("currentGainLabel");
+    const QString gainShown = gain->text();
+    gain->setText("abc");
+    ASSERT_TRUE(dialog->findChild<QLabel*>("gainInvalidLabel")->isVisible());
+    test.Check(dialog, "settings with a refused gain", designed);
+    gain->setText(gainShown);
     page->SetExposureSliderValues(10.0, 1000000.0, 10000.0, 1000000);
 
     // A limit of one defect refuses the result with the longest text of the dialog.

@@ -1,10 +1,14 @@
 #include "WindowRoad.h"
 
 #include "Source/AsynchronousCameraController.h"
+#include "Source/CamerasInfo.h"
+#include "Source/CamerasList.h"
+#include "Source/CustomListView.h"
 #include "Source/LoaderDialog.h"
 #include "Source/TreeModel.h"
 
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +21,7 @@ using namespace WindowRoad;
 namespace {
 
 const std::string OVERWRITE_LIST = "Are you sure? \nOverwrite current pixel list";
+const std::string UNSAVED_LOST = "Are you sure? \nThe unsaved entries of the pixel list will be lost.";
 
 class ListLossConfirmationTest : public WindowRoadTest
 {
@@ -181,10 +186,35 @@ TEST_P(KeptListTest, GoesWithoutAQuestionUntilSomethingIsAdded)
     EXPECT_EQ(ListEntries(List()), (std::vector<ListEntry>{ListEntry(5, 5, 1, 1, 0, 0)}));
 }
 
+// A declined switch opened no camera: the camera list marks the open camera's row again, not the one
+// clicked.
+TEST_F(ListLossConfirmationTest, DeclinedSwitchLeavesTheOpenCameraMarkedInTheList)
+{
+    const std::string orbeno = CameraNamed("Orbeno").id;
+    const std::string tuvo = CameraNamed("TuvoU").id;
+    PickCamera(orbeno);
+    Mark(10, 10);
+    CustomListView* view = Access().CameraListView();
+    const auto rowOf = [&](const std::string& id) {
+        const auto* rows = view->GetCamerasList()->GetCamerasList();
+        for (int row = 0; row < rows->size(); ++row)
+            if (rows->at(row)->id == id.c_str())
+                return row;
+        return -1;
+    };
+
+    ModalDialogHelper::Shown shown;
+    ChooseCameraAnswering(tuvo, "cancelButton", &shown);
+    Grab("declined");
+    EXPECT_EQ(OpenCamera().toStdString(), orbeno);
+    EXPECT_EQ(view->currentIndex().row(), rowOf(orbeno));
+    EXPECT_FALSE(view->selectionModel()->isRowSelected(rowOf(tuvo), QModelIndex()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, KeptListTest, ::testing::Values(Keeping::Saved, Keeping::Loaded, Keeping::Uploaded));
 
-// Closing the window over entries added here asks first: no keeps the window open and streaming, yes
-// closes it.
+// Closing the window over entries added here asks first, saying what is lost (closing overwrites nothing):
+// no keeps the window open and streaming, yes closes it.
 TEST_F(ListLossConfirmationTest, ClosingTheWindowOverEntriesAddedHereAsksFirst)
 {
     const std::string orbeno = CameraNamed("Orbeno").id;
@@ -195,7 +225,7 @@ TEST_F(ListLossConfirmationTest, ClosingTheWindowOverEntriesAddedHereAsksFirst)
         dialogs.clickButton("cancelButton");
         QTest::mouseClick(Access().Ui().exitButton, Qt::LeftButton);
         ASSERT_EQ(dialogs.handled(), 1);
-        EXPECT_EQ(dialogs.shown(0).text("contentLabel").toStdString(), OVERWRITE_LIST);
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel").toStdString(), UNSAVED_LOST);
     }
     EXPECT_TRUE(window->isVisible());
     ExpectStillStreaming(orbeno);

@@ -142,19 +142,15 @@ TEST_F(UploadFaultTest, FailedUploadWithMetadataRestoresTheSetsRecord)
     EXPECT_EQ(record->IsEmpty(), emptyBefore);
 }
 
-// A list copied on a larger camera and pasted on the masking-table camera holds defects off its sensor: the
-// upload is refused with the text that names one, before anything is written, and says nothing of memory.
-TEST_F(UploadFaultTest, APastedDefectOffTheSensorIsRefusedByNameBeforeAnythingIsWritten)
+// A defect off the masking-table camera's sensor reaches its list (no road of the window lets one in: the paste
+// keeps them out, so the test puts them there past it): the upload is refused with the text that names one,
+// before anything is written, and says nothing of memory.
+TEST_F(UploadFaultTest, ADefectOffTheSensorIsRefusedByNameBeforeAnythingIsWritten)
 {
     PickCamera(CameraNamed("QuorralPro").id);
     ChooseSet("DPC_000");
-    const std::vector<Entry> copied = ListEntries(List());
-    {
-        ModalDialogHelper dialogs;
-        dialogs.clickButton("confirmButton");
-        QTest::mouseClick(PanelButton("copyPixelListButton"), Qt::LeftButton);
-        ASSERT_EQ(dialogs.handled(), 1);
-    }
+    const QVector<DefectInfo> quorralList = List();
+    const std::vector<Entry> copied = ListEntries(quorralList);
 
     const CorrectionCamera camera = CameraNamed("DefectMaskingGigE");
     PickCamera(camera.id);
@@ -163,7 +159,7 @@ TEST_F(UploadFaultTest, APastedDefectOffTheSensorIsRefusedByNameBeforeAnythingIs
         return std::get<0>(e) >= Access().ImageWidth() || std::get<1>(e) >= Access().ImageHeight();
     }));
     const std::vector<Entry> before = StoredInCamera(camera.targetSet);
-    QTest::mouseClick(PanelButton("pastePixelListButton"), Qt::LeftButton);
+    Access().Tree()->setupModelData(quorralList, Access().ImageWidth(), Access().ImageHeight());
     const std::vector<Entry> pasted = ListEntries(List());
     ASSERT_EQ(pasted.size(), copied.size());
 

@@ -13,6 +13,9 @@
 #include "Source/ScreenArea.h"
 #include "Source/TreeModel.h"
 
+#include "DefectPixelAbstractionLayer/Source/DpcAdapterQuorralPro.h"
+#include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
+
 #include <LmrApi/LmrSystem.h>
 #include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/TestControl.h>
@@ -29,9 +32,51 @@
 #include <QSettings>
 #include <QTest>
 
+#include <boost/pointer_cast.hpp>
+
 #include <algorithm>
+#include <mutex>
 
 namespace WindowRoad {
+
+QuorralSetFile QuorralStoredSet(const std::string& cameraId, const std::string& file)
+{
+    std::vector<std::uint8_t> content;
+    const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(cameraId);
+    EXPECT_TRUE(device) << cameraId;
+    if (!device || device->Files().GetContent(file, content) != LmrErrorSuccess || content.empty())
+        return {};
+    QuorralSetFile stored;
+    for (const auto& defect : QRV::DPC::DpcAdapterQuorralPro::getSensorDefectsListFromRawData(content))
+    {
+        const auto pixel = boost::dynamic_pointer_cast<QRV::DPC::PixelDefect>(defect);
+        EXPECT_TRUE(pixel) << "the family stores single pixels only";
+        if (pixel)
+            stored.pixels.emplace_back(int(pixel->getX()), int(pixel->getY()));
+    }
+    stored.metadata = QRV::DPC::DpcAdapterQuorralPro::GetCorrectionSetMetadata(content);
+    return stored;
+}
+
+std::string CameraEnumValue(const std::string& cameraId, const std::string& feature)
+{
+    std::string entry;
+    const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(cameraId);
+    if (device)
+    {
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex());
+        EXPECT_EQ(device->Features().GetEnum(feature, entry), LmrErrorSuccess) << feature;
+    }
+    return entry;
+}
+
+void SetCameraEnumValue(const std::string& cameraId, const std::string& feature, const std::string& entry)
+{
+    const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(cameraId);
+    ASSERT_TRUE(device) << cameraId;
+    std::lock_guard<std::recursive_mutex> lock(device->Mutex());
+    ASSERT_EQ(device->Features().SetEnum(feature, entry), LmrErrorSuccess) << feature;
+}
 
 std::vector<ListEntry> ListEntries(const QVector<DefectInfo>& list)
 {

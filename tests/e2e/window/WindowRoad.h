@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -51,6 +52,19 @@ struct CorrectionCamera
 std::vector<CorrectionCamera> CorrectionCameras();
 CorrectionCamera CameraNamed(const std::string& label);
 void PrintTo(const CorrectionCamera& camera, std::ostream* out);
+
+// What a set file of a virtual Quorral Pro holds, decoded from the bytes the camera stores; no file or an
+// empty one holds nothing.
+struct QuorralSetFile
+{
+    std::vector<QPoint> pixels; // in the file's order: by row, then by column
+    std::map<std::string, double> metadata;
+};
+QuorralSetFile QuorralStoredSet(const std::string& cameraId, const std::string& file);
+
+// The current entry of a virtual camera's enumeration feature, as the camera holds it.
+std::string CameraEnumValue(const std::string& cameraId, const std::string& feature);
+void SetCameraEnumValue(const std::string& cameraId, const std::string& feature, const std::string& entry);
 
 // Answers every message dialog that appears by its OK button and keeps what each said; for roads where
 // the number of camera messages is the camera's business.

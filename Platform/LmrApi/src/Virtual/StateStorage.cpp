@@ -25,10 +25,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A file system takes 255 bytes a name; with room left for ".bin.tmp", a longer name keeps a readable prefix and
-// the hash of the whole, so that any ID and any file name gets a place of its own.
-const std::size_t maximumNameLength = 200;
+// Every name that a file system takes (255 bytes a component) is kept exactly as it is, so that state stored
+// under it is found again; only a longer name keeps a readable prefix and the hash of the whole, so that any ID and
+// any file name gets a place of its own.
+const std::size_t fileSystemNameMax = 255;
 const std::size_t keptPrefixLength = 160;
+const std::string temporarySuffix = ".tmp";
 
 std::string Fnv1a64Hex(const std::string& text)
 {
@@ -45,12 +47,13 @@ std::string Fnv1a64Hex(const std::string& text)
     return hex;
 }
 
-// '~' never stands in an escaped or hex name, so a bounded name cannot equal a plain one.
-std::string Bounded(const std::string& name, const std::string& original, std::size_t prefixEnd)
+// '~' never stands in an escaped or hex name, so a shortened name cannot equal a plain one.
+std::string Bounded(const std::string& name, const std::string& suffix, const std::string& original,
+                    std::size_t prefixEnd)
 {
-    if (name.size() <= maximumNameLength)
-        return name;
-    return name.substr(0, prefixEnd) + "~" + Fnv1a64Hex(original);
+    if (name.size() + suffix.size() <= fileSystemNameMax)
+        return name + suffix;
+    return name.substr(0, prefixEnd) + "~" + Fnv1a64Hex(original) + suffix;
 }
 
 std::string FolderName(const std::string& cameraId)
@@ -68,12 +71,22 @@ std::string FolderName(const std::string& cameraId)
     }
     if (name == "." || name == "..")
         name = "%" + ToHex(name);
-    return Bounded(name, cameraId, prefixEnd);
+    return Bounded(name, std::string(), cameraId, prefixEnd);
 }
 
 std::string StoredFileName(const std::string& name)
 {
-    return Bounded(ToHex(name), name, keptPrefixLength) + ".bin";
+    return Bounded(ToHex(name), ".bin", name, keptPrefixLength);
+}
+
+// Beside the stored file; a stored name too long for the suffix gets a temporary name of its own. Loads never
+// read temporary files, so their names need not be readable.
+fs::path TemporaryPath(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    if (name.size() + temporarySuffix.size() <= fileSystemNameMax)
+        return path.string() + temporarySuffix;
+    return path.parent_path() / ("~" + Fnv1a64Hex(name) + temporarySuffix);
 }
 
 bool ReadBytes(const fs::path& path, std::vector<std::uint8_t>& bytes)
@@ -110,7 +123,7 @@ bool WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp";
+    const fs::path temporary = TemporaryPath(path);
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
     {

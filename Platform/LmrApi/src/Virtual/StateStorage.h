@@ -13,7 +13,8 @@ namespace Virtual
 
 // The stored state of one camera in its folder under the state directory:
 // files/<hex name>.bin, memory.bin (address, size, bytes; little-endian 64-bit), settings.txt (hex pairs).
-// A folder or file name over 200 bytes is cut to 160 and followed by '~' and a hash of the whole.
+// A folder or file name that a file system cannot hold (over 255 bytes) is cut to 160 and followed by '~' and
+// a hash of the whole; every shorter name is kept as it is.
 // A save returns false (and says why on stderr) when it did not reach the disk.
 class StateStorage
 {
