@@ -4,10 +4,67 @@
 #include "DpcMarker.h"
 
 #include <QMouseEvent>
+#include <QHelpEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// A row is never wider than the list: a longer camera name is wrapped or shortened, and its text keeps
+// clear of the row's badge.
+class RowInViewDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RowInViewDelegate(QListView* view) : QStyledItemDelegate(view), view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int badge = BadgeWidth(index);
+        QStyleOptionViewItem beside(option);
+        beside.rect.setWidth(std::max(1, view->viewport()->width() - badge));
+        QSize hint = QStyledItemDelegate::sizeHint(beside, index);
+        hint.setWidth(std::min(hint.width() + badge, view->viewport()->width()));
+        return hint;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem beside(option);
+        beside.rect.setRight(option.rect.right() - BadgeWidth(index));
+        QStyledItemDelegate::paint(painter, beside, index);
+    }
+
+    // A name shortened to the row's width is shown whole under the mouse.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* itemView, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, itemView, option, index);
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), itemView);
+        return true;
+    }
+
+private:
+    int BadgeWidth(const QModelIndex& index) const
+    {
+        const QWidget* badge = view->indexWidget(index);
+        return badge ? badge->minimumSizeHint().width() : 0;
+    }
+
+    QListView* view;
+};
+
+} // namespace
 
 CustomListView::CustomListView(QWidget* parent) : QListView(parent), camerasList(new CamerasList(this))
 {
     setModel(camerasList);
+    // The panel may be narrower than a camera's name; the rows follow its width.
+    setWordWrap(true);
+    setResizeMode(QListView::Adjust);
+    setItemDelegate(new RowInViewDelegate(this));
     connect(camerasList, SIGNAL(SendDpcSupportedIndex(const QModelIndex&)), this,
             SLOT(SetDpcReadyMarks(const QModelIndex&)));
     connect(camerasList, SIGNAL(ClearMarkersVectorSignal()), this, SLOT(ClearMarkersVector()));

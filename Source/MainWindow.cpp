@@ -8,6 +8,7 @@
 #include "CustomLabelView.h"
 #include "CustomListView.h"
 #include "KeyEnterReceiver.h"
+#include "LabelElider.h"
 #include "LeftPanel.h"
 #include "LoaderDialog.h"
 #include "OnboardDialog.h"
@@ -134,9 +135,13 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     sizeGrip->setStyleSheet(QStringLiteral("background-color:none;"));
     sizeGrip->setGeometry(width() - sizeGripSize, height() - sizeGripSize, sizeGripSize, sizeGripSize);
 
-    // A child of the window, outside its layout: the main window's layout takes no plain widgets.
+    // A child of the window, outside its layout: the main window's layout takes no plain widgets. It moves
+    // with the window wherever the desktop places it.
     overlay.setParent(this);
     overlay.hide();
+
+    LabelElider::Show(ui.cameraNameLabel, QString());
+    FitToScreen();
 
     ui.cameraListButton->setChecked(true);
     CamerasInfoWriterReader::GetConfigInfo(tutorialFinished, automaticDetectionEnabled);

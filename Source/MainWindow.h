@@ -166,7 +166,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     // Keeps the bottom tool bar and the overview over the image view when the view's area changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -175,6 +174,9 @@ protected:
 
 private:
     void PlaceBottomPanel();
+    // Keeps the whole window on its screen's available area, title-bar buttons included.
+    void FitToScreen();
+    void KeepLeftPanelsWhole(const QRect& area);
     // The window's own translatable texts; the form's texts are applied once, by setupUi.
     void SetStrings();
     // The constructor's connections, in the order they are made.

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "LabelElider.h"
+
 #include "AsynchronousCameraController.h"
 #include "BottomPanel.h"
 #include "CamerasInfo.h"
@@ -139,7 +141,7 @@ void MainWindow::StartThreadImage()
     imageWidth = size.x();
     imageHeight = size.y();
     ui.graphicsView->SetSizes(imageWidth, imageHeight);
-    ui.cameraNameLabel->setText(controller->GetCameraName(QStringLiteral("Full")));
+    LabelElider::Show(ui.cameraNameLabel, controller->GetCameraName(QStringLiteral("Full")));
     rightPanel->SetCameraInfo(controller->GetCameraName(QString()), supportedDefectCodes);
     NextStep(loaderDialog, ProgressShown());
 
@@ -325,7 +327,7 @@ void MainWindow::EnableCameraButtons()
     ui.cameraOptionsButton->setEnabled(true);
     ui.pixelListButton->setEnabled(true);
     ui.importButton->setEnabled(true);
-    ui.cameraNameLabel->setText(controller->GetCameraName(QStringLiteral("Full")));
+    LabelElider::Show(ui.cameraNameLabel, controller->GetCameraName(QStringLiteral("Full")));
 }
 
 void MainWindow::CloseLoaderDialogIfCameraBusy()
@@ -337,7 +339,7 @@ void MainWindow::CloseLoaderDialogIfCameraBusy()
     ui.cameraOptionsButton->setEnabled(false);
     ui.pixelListButton->setEnabled(false);
     ui.importButton->setEnabled(false);
-    ui.cameraNameLabel->clear();
+    LabelElider::Show(ui.cameraNameLabel, QString());
     // The controller drops some starts without a text (the camera left the list meanwhile).
     if (endsCameraStart && !cameraStartReported)
         SetErrorMessage(tr("The camera could not be started. Choose it again, or choose another camera."));

@@ -7,6 +7,7 @@
 #include "OnboardDialog.h"
 #include "OverviewPanel.h"
 #include "RightPanel.h"
+#include "ScreenArea.h"
 #include "Tarvello.h"
 #include "TreeModel.h"
 
@@ -90,27 +91,48 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         PlaceBottomPanel();
         FollowImageArea();
     }
-    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
-    // need, so the window takes its content's minimum itself whenever a panel opens or closes.
     if (watched == ui.centralWidget && event->type() == QEvent::LayoutRequest)
-        setMinimumSize(ui.centralWidget->minimumSizeHint());
+        FitToScreen();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::FitToScreen()
+{
+    // The word-wrapped camera name lets Qt drop the window's minimum height below what the open panels
+    // need, so the window takes its content's minimum itself whenever a panel opens or closes; never more
+    // than its screen holds, where the panels scroll and the image shrinks instead.
+    const QRect area = ScreenArea::AvailableTo(this);
+    const QSize before = size();
+    KeepLeftPanelsWhole(area);
+    const QSize content = ui.centralWidget->minimumSizeHint();
+    setMinimumSize(area.isEmpty() ? content : content.boundedTo(area.size()));
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // A window that grew keeps all of it on the screen; one the operator moved is left where he put it.
+    if (size() != before || width() > area.width() || height() > area.height())
+        setGeometry(ScreenArea::Fit(geometry(), area));
+}
+
+void MainWindow::KeepLeftPanelsWhole(const QRect& area)
+{
+    // The settings and camera list panels keep the widths they are made for while the screen has room for
+    // them; on a smaller screen they give way down to what their texts need.
+    QWidget* left = ui.widget_2;
+    const int compact = left->minimumSizeHint().width();
+    const int whole = std::max(compact, left->sizeHint().width());
+    const int held = std::max(compact, left->minimumWidth());
+    const int windowWhenWhole = ui.centralWidget->minimumSizeHint().width() - held + whole;
+    left->setMinimumWidth(area.isEmpty() || windowWhenWhole <= area.width() ? whole : 0);
 }
 
 void MainWindow::ChangeWindowOverlay()
 {
-    overlay.setGeometry(x(), y(), width(), height());
-    overlay.setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
-    overlay.setWindowOpacity(0.5);
-    overlay.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-}
-
-void MainWindow::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    // A window manager places the window after it was shown, when the overlay may already cover it.
-    if (overlay.isVisible())
-        overlay.setGeometry(x(), y(), width(), height());
+    // A layer inside the window, not a window of its own: without a compositor the desktop ignores a
+    // window's opacity and would show a solid white sheet. Half-white paint dims the same way everywhere.
+    overlay.setAttribute(Qt::WA_StyledBackground);
+    overlay.setStyleSheet(QStringLiteral("background-color:rgba(255,255,255,50%);"));
+    overlay.setGeometry(rect());
+    overlay.raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,7 @@
 #include "RightPanel.h"
 
+#include "LabelElider.h"
+
 #include "CorrectionListWidget.h"
 #include "CorrectionSetData.h"
 #include "Tarvello.h"
@@ -192,7 +194,7 @@ QString RightPanel::GetCurrentRow()
 
 void RightPanel::SetCameraInfo(QString cameraName, std::vector<int>)
 {
-    ui.cameraNameLabel->setText(cameraName);
+    LabelElider::Show(ui.cameraNameLabel, cameraName);
 }
 
 void RightPanel::SelectPreviousSet()

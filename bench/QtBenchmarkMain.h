@@ -1,6 +1,8 @@
 #ifndef BENCH_QTBENCHMARKMAIN_H
 #define BENCH_QTBENCHMARKMAIN_H
 
+#include "Source/ScreenArea.h"
+
 #include <QApplication>
 #include <QByteArray>
 
@@ -14,6 +16,10 @@ inline int RunWidgetBenchmarks(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform's one screen is smaller than the main window; the benchmarks measure it at
+    // its own size, on a full-HD screen.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ScreenArea::Simulate(QRect(0, 0, 1920, 1080));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
     {

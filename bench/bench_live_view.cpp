@@ -13,6 +13,8 @@
 #include <LmrApi/Virtual/Firmware.h>
 #include <LmrApi/Virtual/VirtualCameras.h>
 
+#include "Source/ScreenArea.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -105,6 +107,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The offscreen platform's one screen is smaller than the main window; it is measured at its own size.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        ScreenArea::Simulate(QRect(0, 0, 1920, 1080));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,50 @@ TEST_F(CameraListViewTest, TheBadgeMarksCamerasWithoutDpc)
     EXPECT_GT(GreyShare(image, badge), 0.5) << "the grey pill is painted";
     EXPECT_LT(GreyShare(image, sameSpotBelow), 0.05) << "no pill on the camera with DPC";
     image.save(QDir::temp().filePath("tarvello-camera-list.png"));
+}
+
+// A list narrower than a camera's name: every row, its badge included, stays inside the list, the text
+// of a badged row keeps clear of the badge, and the whole name shows under the mouse.
+TEST_F(CameraListViewTest, RowsOfLongNamesStayInsideANarrowList)
+{
+    view->resize(224, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QString longId = "DEV_" + QString(146, 'L');
+    Add(longId, false);
+    Add("Short", false);
+    view->doItemsLayout();
+    QApplication::processEvents();
+    const int inside = view->viewport()->width();
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        EXPECT_LE(view->visualRect(model->index(row)).right(), inside - 1) << row;
+        const QRect badge = Badge(row)->findChild<QLabel*>("label")->geometry().translated(Badge(row)->pos());
+        EXPECT_LE(badge.right(), inside - 1) << row;
+    }
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+    // Without the badges on top, nothing of the text lies where they stand: the ground shows there.
+    for (int row = 0; row < model->rowCount(); ++row)
+        Badge(row)->hide();
+    const QImage text = view->viewport()->grab().toImage();
+    const QColor ground = text.pixelColor(inside - 2, view->visualRect(model->index(1)).bottom() + 5);
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        const QRect badge = Badge(row)->findChild<QLabel*>("label")->geometry().translated(Badge(row)->pos());
+        int inked = 0;
+        for (int y = badge.top(); y <= badge.bottom(); ++y)
+            for (int x = badge.left(); x <= badge.right(); ++x)
+                inked += text.pixelColor(x, y) != ground ? 1 : 0;
+        EXPECT_EQ(inked, 0) << "row " << row;
+    }
+
+    QHelpEvent help(QEvent::ToolTip, view->visualRect(model->index(0)).center(),
+                    view->viewport()->mapToGlobal(view->visualRect(model->index(0)).center()));
+    QApplication::sendEvent(view->viewport(), &help);
+    EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(longId)) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(CameraListViewTest, BadgesSitOnTheirOwnRowsAfterARebuildOfAShownList)

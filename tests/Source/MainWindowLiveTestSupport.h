@@ -1,6 +1,7 @@
 #ifndef TESTS_SOURCE_MAINWINDOWLIVETESTSUPPORT_H
 #define TESTS_SOURCE_MAINWINDOWLIVETESTSUPPORT_H
 
+#include "Source/ScreenArea.h"
 #include "MainWindowTestSupport.h"
 #include "QStringPrinter.h"
 #include "SdkAccessTestSupport.h"
@@ -99,6 +100,8 @@ protected:
     void SetUp() override
     {
         SdkAccessTest::VirtualSdkTest::SetUp();
+        // The offscreen platform's one screen is smaller than the window: the tests stand in a full-HD one.
+        ScreenArea::Simulate(QRect(0, 0, 1920, 1080));
         ASSERT_TRUE(workFolder.isValid());
         previousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(workFolder.path()));
@@ -110,6 +113,7 @@ protected:
         window.reset();
         QCoreApplication::processEvents();
         QDir::setCurrent(previousFolder);
+        ScreenArea::Simulate(QRect());
         SdkAccessTest::VirtualSdkTest::TearDown();
     }
 

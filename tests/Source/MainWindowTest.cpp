@@ -3,9 +3,13 @@
 #include "Source/ButtonWithShadow.h"
 #include "Source/CheckBoxWithShadow.h"
 
+#include <QImage>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
+
+#include <cstdlib>
 
 namespace {
 
@@ -280,8 +284,78 @@ TEST_F(MainWindowTest, WelcomeAndOverlayStayOverTheWindowWhereverTheDesktopPlace
     ASSERT_EQ(1, dialogs.handled());
     EXPECT_EQ(welcomeAt, QPoint(173 + 619 / 2, 117));
     EXPECT_TRUE(overlayShown);
-    EXPECT_EQ(overlayAt, QRect(173, 117, 1254, 766));
+    EXPECT_EQ(overlayAt, QRect(0, 0, 1254, 766));
     EXPECT_FALSE(access->overlay().isVisible());
+}
+
+namespace {
+
+// What the operator sees of the window while a dialog dims it, and whether some other window covers it:
+// without a compositor the desktop draws every window opaque, whatever its opacity.
+struct DimmedLook
+{
+    QImage picture;
+    QStringList coveringWindows;
+};
+
+DimmedLook LookAtDimmedWindow(MainWindow& window, QWidget* dialog)
+{
+    DimmedLook look{window.grab().toImage(), {}};
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && top != dialog && top->isVisible() && top->geometry().intersects(window.geometry()))
+            look.coveringWindows << QString("%1 opacity %2").arg(top->metaObject()->className()).arg(top->windowOpacity());
+    return look;
+}
+
+// Half white over the colour behind, as the dimming layer paints it.
+QColor Dimmed(const QColor& behind)
+{
+    return QColor((behind.red() + 255) / 2, (behind.green() + 255) / 2, (behind.blue() + 255) / 2);
+}
+
+void ExpectShowsThroughDimmed(const DimmedLook& look, const QPoint& titleBar, const QPoint& image)
+{
+    EXPECT_TRUE(look.coveringWindows.isEmpty()) << look.coveringWindows.join(", ").toStdString();
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    const QColor bar = look.picture.pixelColor(titleBar);
+    const QColor view = look.picture.pixelColor(image);
+    EXPECT_TRUE(near(bar, Dimmed(QColor("#39393b")))) << bar.name().toStdString();
+    EXPECT_TRUE(near(view, Dimmed(QColor(19, 20, 21)))) << view.name().toStdString();
+}
+
+} // namespace
+
+// The welcome and About dim the window behind them; the window must show through, as the operator sees it
+// on a desktop with or without a compositor.
+TEST_F(MainWindowTest, TheWindowShowsThroughTheDimmingBehindWelcomeAndAbout)
+{
+    MainWindow& w = ShowWindow();
+    Ui_MainWindowClass& ui = access->ui();
+    const QPoint titleBar = ui.cameraNameLabel->mapTo(&w, QPoint(4, ui.cameraNameLabel->height() / 2));
+    const QPoint image = ui.graphicsView->mapTo(&w, QPoint(20, 20));
+    DimmedLook welcome;
+    DimmedLook about;
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("noThanksButton", [&](QWidget* dialog) { welcome = LookAtDimmedWindow(w, dialog); });
+        w.WelcomingDialog();
+        ASSERT_EQ(1, dialogs.handled());
+    }
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("exitButton", [&](QWidget* dialog) { about = LookAtDimmedWindow(w, dialog); });
+        QTest::mouseClick(ui.aboutButton, Qt::LeftButton);
+        ASSERT_EQ(1, dialogs.handled());
+    }
+    SCOPED_TRACE("welcome");
+    ExpectShowsThroughDimmed(welcome, titleBar, image);
+    SCOPED_TRACE("about");
+    ExpectShowsThroughDimmed(about, titleBar, image);
+    // Once the dialog is gone the window is as bright as before.
+    EXPECT_EQ(w.grab().toImage().pixelColor(image), QColor(19, 20, 21));
 }
 
 TEST_F(MainWindowTest, WelcomeComesOnceWithoutASettingsFileAndBothFilesAreWrittenAtExit)

@@ -11,6 +11,7 @@
 #include "Source/KeyEnterReceiver.h"
 #include "Source/LeftPanel.h"
 #include "Source/MainWindow.h"
+#include "Source/ScreenArea.h"
 #include "Source/OnboardDialog.h"
 #include "Source/OverviewPanel.h"
 #include "Source/RightPanel.h"
@@ -140,6 +141,8 @@ protected:
     {
         LmrApi::Virtual::Reset();
         LmrApi::Virtual::SetDefaultCamerasEnabled(true);
+        // The offscreen platform's one screen is smaller than the window: the tests stand in a full-HD one.
+        ScreenArea::Simulate(QRect(0, 0, 1920, 1080));
         ASSERT_TRUE(workingFolder.isValid());
         previousFolder = QDir::currentPath();
         QDir::setCurrent(workingFolder.path());
@@ -153,6 +156,7 @@ protected:
         qInstallMessageHandler(MainWindowTestSupport::previousHandler);
         EXPECT_TRUE(MainWindowTestSupport::connectWarnings.isEmpty()) << MainWindowTestSupport::connectWarnings.join('\n').toStdString();
         QDir::setCurrent(previousFolder);
+        ScreenArea::Simulate(QRect());
         LmrApi::Virtual::Reset();
     }
 

@@ -263,7 +263,7 @@ TEST_F(MainWindowViewTest, WindowButtonsAndDialogs)
     EXPECT_FALSE(access->overlay().isVisible());
     EXPECT_FALSE(access->tour()->isVisible());
     EXPECT_FALSE(access->ui().supportButton->isChecked());
-    EXPECT_EQ(access->overlay().geometry(), window->geometry());
+    EXPECT_EQ(access->overlay().geometry(), window->rect());
 
     QTest::mouseClick(access->ui().exitButton, Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());

@@ -10,6 +10,7 @@
 #include "Source/LoaderDialog.h"
 #include "Source/MessageDialog.h"
 #include "Source/RightPanel.h"
+#include "Source/ScreenArea.h"
 #include "Source/TreeModel.h"
 
 #include "DefectPixelAbstractionLayer/Source/DpcAdapterQuorralPro.h"
@@ -139,6 +140,9 @@ void WindowRoadTest::SetUp()
 {
     LmrApi::Virtual::Reset();
     LmrApi::Virtual::SetDefaultCamerasEnabled(true);
+    // The offscreen platform's one screen is smaller than the window: a road runs on the screen its test
+    // names, a full-HD one unless it names another.
+    ScreenArea::Simulate(screen);
     ASSERT_TRUE(workingFolder.isValid());
     previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(workingFolder.path()));
@@ -177,6 +181,7 @@ void WindowRoadTest::TearDown()
     window.reset();
     QDir::setCurrent(previousFolder);
     qputenv("HOME", previousHome);
+    ScreenArea::Simulate(QRect());
     LmrApi::Virtual::Reset();
 }
 

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -126,6 +127,8 @@ protected:
     static std::vector<LmrApi::Virtual::SensorDefect> FactoryDefects(const std::string& id);
     static bool Covers(const QVector<DefectInfo>& list, int x, int y);
 
+    // The available area of the screen the window is shown on; a test may name another before SetUp.
+    QRect screen = QRect(0, 0, 1920, 1080);
     QTemporaryDir workingFolder;
     QString previousFolder;
     QByteArray previousHome;
