@@ -135,12 +135,14 @@ TEST_F(CorrectionStateTest, ASwitchOffThatFailsPartwayNamesTheSetsItSwitchedOff)
     ASSERT_EQ(controller->SwitchOffCorrectionSets(&known), QStringList{QString::fromStdString(on)});
     ASSERT_TRUE(known);
 
-    // The family writes nothing else on this road: the first write is the switch-off. The first feature call after
-    // it, and how many calls of its kind the road made until then.
+    // Beside the set choice that the adapter takes over, the family writes nothing else on this road: the other
+    // write is the switch-off. The first feature call after it, and how many calls of its kind the road made
+    // until then.
     const std::vector<CallRecord> calls = GetCallLog();
     std::size_t written = calls.size();
     for (std::size_t i = 0; i < calls.size() && written == calls.size(); ++i)
-        if (calls[i].cameraId == cameraId && calls[i].target == CallTarget::Feature && calls[i].operation == "SetValue")
+        if (calls[i].cameraId == cameraId && calls[i].target == CallTarget::Feature && calls[i].operation == "SetValue" &&
+            !IsSetChoiceTakenOver(calls[i]))
             written = i;
     ASSERT_LT(written, calls.size());
     std::size_t next = written + 1;
