@@ -173,6 +173,10 @@ signals:
 
 public slots:
     void StartStopAcquisition();
+    // Starts the stream anew with the settings sent before this call: queued behind the slider values, it
+    // writes a waiting exposure at once instead of at the monitor's tick, so every frame of that stream is
+    // taken with the new exposure and gain.
+    void RestartWithPendingSettings();
     void OnFrameReady(int status);
     void OnCameraListChanged(LmrApi::CameraPtr pCamera, LmrApi::UpdateTriggerType reason);
     void GetCorrectionSets(QList<CorrectionSetData*>* correctionSetsList);

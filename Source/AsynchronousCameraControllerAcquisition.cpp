@@ -66,6 +66,20 @@ void AsynchronousCameraController::StartStopAcquisition()
     CheckFeaturesWritable();
 }
 
+void AsynchronousCameraController::RestartWithPendingSettings()
+{
+    // A stream started since the values were sent runs with older ones.
+    if (GetIfStreaming())
+        StartStopAcquisition();
+    if (CheckIfCamerasAreOnTheList())
+    {
+        if (const LmrApi::CameraPtr camera = SelectedCamera())
+            WritePendingExposure(camera);
+    }
+    if (!GetIfStreaming())
+        StartStopAcquisition();
+}
+
 void AsynchronousCameraController::StopStream()
 {
     if (!isStreaming)

@@ -48,7 +48,9 @@ AutomaticDetectorDialog::AutomaticDetectorDialog(QWidget* parent, TreeModel* mod
     , runNumber(0)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog window is transient for the main window, so the window manager keeps it above the main window
+    // when the operator clicks the image; a plain window would vanish behind it while the buttons stay locked.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowIcon(QIcon(QStringLiteral(":/icons/resources/logo-taskbar.png")));
 

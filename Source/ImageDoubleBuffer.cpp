@@ -68,6 +68,17 @@ void ImageDoubleBuffer::Swap()
 {
     QWriteLocker locker(lock);
     frontIndex ^= 1U;
+    frameNumbers[frontIndex] = ++lastFrameNumber;
+}
+
+std::uint64_t ImageDoubleBuffer::FrontFrameNumber() const
+{
+    return frameNumbers[frontIndex];
+}
+
+std::uint64_t ImageDoubleBuffer::LastFrameNumber() const
+{
+    return lastFrameNumber;
 }
 
 void ImageDoubleBuffer::SetImages(int width, int height)
@@ -86,6 +97,7 @@ void ImageDoubleBuffer::SetImages(int width, int height)
     spare.swap(third);
     miniatures[0].swap(miniature[0]);
     miniatures[1].swap(miniature[1]);
+    frameNumbers[0] = frameNumbers[1] = 0;
 }
 
 void ImageDoubleBuffer::SetDefImages()
@@ -100,4 +112,5 @@ void ImageDoubleBuffer::SetDefImages()
     spare.swap(third);
     miniatures[0].swap(miniature[0]);
     miniatures[1].swap(miniature[1]);
+    frameNumbers[0] = frameNumbers[1] = 0;
 }

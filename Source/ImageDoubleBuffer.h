@@ -41,6 +41,10 @@ public:
     QSize MiniatureBounds() const;
 
     void Swap();
+    // Frames swapped in are numbered 1, 2, ... over the buffer's life; the blank images of a start or a stop
+    // have 0. The front's number and the last one given; callers hold the read lock.
+    std::uint64_t FrontFrameNumber() const;
+    std::uint64_t LastFrameNumber() const;
     // Both images become opaque black Format_RGB32 images of that size.
     void SetImages(int width, int height);
     // Both images become null.
@@ -55,6 +59,8 @@ private:
     QImage spare;
     QReadWriteLock* lock;
     std::uint32_t frontIndex;
+    std::uint64_t frameNumbers[2] = {0, 0};
+    std::uint64_t lastFrameNumber = 0;
 };
 
 #endif

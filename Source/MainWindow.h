@@ -251,6 +251,8 @@ private:
     int imageWidth;
     int imageHeight;
     int shownFrameCount;
+    // The double buffer's number of the last frame that shownFrameCount counted.
+    std::uint64_t lastCountedFrame = 0;
     int cursorMode;
     QThread* workerThread;
     QGraphicsScene* scene;

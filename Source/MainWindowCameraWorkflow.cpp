@@ -281,7 +281,13 @@ void MainWindow::SetImageFromCamera()
     }
 
     pixmapItem->setPixmap(QPixmap::fromImage(front));
-    ++shownFrameCount;
+    // A notice still on its way across a restart shows a blank image or a frame already counted.
+    const std::uint64_t frameNumber = imageBuffer.FrontFrameNumber();
+    if (frameNumber > lastCountedFrame)
+    {
+        lastCountedFrame = frameNumber;
+        ++shownFrameCount;
+    }
     // The converter makes the next frames' miniatures for the overview as it is now.
     imageBuffer.SetMiniatureBounds(labelView->isVisible() ? labelView->size() : QSize());
     UpdateOverview(imageBuffer.FrontMiniature());

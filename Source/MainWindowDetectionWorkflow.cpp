@@ -176,11 +176,17 @@ void MainWindow::PassAutoDetectorSettingsSlot(double exposure, double gain)
         OnDebayeringOnOffStateChanged();
     if (controller->GetIfStreaming())
         controller->StartStopAcquisition();
+    // Only frames of the stream started below count: none of them is taken before the new settings.
     shownFrameCount = 0;
+    imageBuffer.Lock();
+    lastCountedFrame = imageBuffer.LastFrameNumber();
+    imageBuffer.Unlock();
     optionPanel->SetValuesFromAutomatic(exposure, gain);
     pixmapItem->setPixmap(QPixmap());
-    if (!controller->GetIfStreaming())
-        controller->StartStopAcquisition();
+    // The values reach the controller queued on its thread; the start is queued behind them, and writes the
+    // exposure that would otherwise wait for the monitor's next tick.
+    QMetaObject::invokeMethod(controller, &AsynchronousCameraController::RestartWithPendingSettings,
+                              Qt::QueuedConnection);
     exposureCheckTimer.start(1000);
 }
 

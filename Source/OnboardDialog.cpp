@@ -18,7 +18,9 @@ OnboardDialog::OnboardDialog(QWidget* parent)
     , sizeGrip(nullptr)
 {
     ui.setupUi(this);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The tour explains the window while the operator uses it: a dialog window of the main window stays
+    // above it when the window is clicked.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowIcon(QIcon(":/icons/resources/logo-taskbar.png"));
     connect(ui.exitButton, SIGNAL(clicked()), this, SLOT(OnCloseButtonClick()));

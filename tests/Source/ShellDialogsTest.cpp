@@ -45,9 +45,10 @@ WelcomeEnding clicking(const char* button, bool result)
     return {button, [button](ModalDialogHelper& h) { h.clickButton(button); }, result};
 }
 
-void expectFramelessWithIcon(QWidget& dialog)
+// The tour stays open over the main window and is a dialog window of it; the others are windows of their own.
+void expectFramelessWithIcon(QWidget& dialog, Qt::WindowType type = Qt::Window)
 {
-    EXPECT_EQ(dialog.windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.windowFlags(), type | Qt::FramelessWindowHint);
     EXPECT_EQ(dialog.windowTitle(), "Tarvello");
     EXPECT_FALSE(dialog.windowIcon().isNull());
     EXPECT_EQ(dialog.windowIcon().availableSizes().value(0), QSize(256, 256));
@@ -156,7 +157,7 @@ TEST(OnboardDialogTest, CloseButtonAsksToClearTheTourButtonAndLeavesTheTourOpen)
 TEST(OnboardDialogTest, CardsStackInOrderWithTheirTitlesTextsAndPictures)
 {
     OnboardDialog tour(nullptr);
-    expectFramelessWithIcon(tour);
+    expectFramelessWithIcon(tour, Qt::Dialog);
     EXPECT_EQ(tour.objectName(), "onboardDialog");
     EXPECT_TRUE(tour.testAttribute(Qt::WA_TranslucentBackground));
     // Any narrower, the cards' texts outgrow their 60 px height and the pictures scroll sideways.
