@@ -552,7 +552,9 @@ void TreeModel::appendSensorDefect(const QRV::DPC::SensorDefectPtr& defect, int 
 
 void TreeModel::appendClusterRow(QRV::DPC::SensorDefectPtr cluster)
 {
-    TreeItem* node = new TreeItem({QStringLiteral("Cluster"), QString(), QString(), QString()}, rootItem);
+    // The row names its kind as a defect row does; a row of nothing but its number tells the operator nothing.
+    TreeItem* node =
+        new TreeItem({QStringLiteral("Cluster"), sharedCodeText(DefectCodes::CLUSTER), QString(), QString()}, rootItem);
     insertNode(rootItem, node);
     for (QRV::DPC::PixelDefect pixel : boost::dynamic_pointer_cast<QRV::DPC::ClusterDefect>(cluster)->getPixels())
     {

@@ -313,7 +313,7 @@ TEST(TreeModel, SensorDefectsOfEveryKindBecomeCameraRows)
     EXPECT_FALSE(model.hasUnsavedDefects());
 
     const QModelIndex cluster = model.index(5, 0);
-    EXPECT_EQ(model.data(model.index(5, 1), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(model.data(model.index(5, 1), Qt::DisplayRole).toString(), "Cluster") << "the row names its kind";
     ASSERT_EQ(model.rowCount(cluster), 4);
     EXPECT_EQ(model.columnCount(cluster), 4);
     std::vector<QPoint> pixels;
@@ -522,8 +522,8 @@ std::vector<std::vector<int>> shownRects(const TreeModel& model)
     for (int row = 0; row < model.rowCount(); ++row)
     {
         const QModelIndex parent = model.index(row, 0);
-        // A cluster row shows no code text; its children are pixel rows, each with its own attributes.
-        if (model.data(model.index(row, 1), Qt::DisplayRole).toString().isEmpty())
+        // A camera cluster's children are pixel rows, each with attribute rows of its own.
+        if (model.rowCount(model.index(0, 0, parent)) > 0)
         {
             for (int pixel = 0; pixel < model.rowCount(parent); ++pixel)
             {
