@@ -86,19 +86,9 @@ std::vector<Family> Families()
 
 CameraProfile FamilyProfile(CameraKind kind, const std::string& id)
 {
-    for (CameraSettings settings : DefaultCameraSettings())
-    {
-        if (settings.kind != kind)
-            continue;
-        settings.id = id;
-        settings.width = 128;
-        settings.height = 96;
-        CameraProfile profile = MakeCamera(settings);
-        profile.SetFeature(FeatureProfile::Float("AcquisitionFrameRate", 200.0, 1.0, 500.0));
-        return profile;
-    }
-    ADD_FAILURE() << "no camera of that kind in the default set";
-    return CameraProfile();
+    CameraProfile profile = ControllerTest::SmallFamilyCamera(kind, id);
+    profile.SetFeature(FeatureProfile::Float("AcquisitionFrameRate", 200.0, 1.0, 500.0));
+    return profile;
 }
 
 class CorrectionSetsTest : public SelectedCameraFixture

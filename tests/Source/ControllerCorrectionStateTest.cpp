@@ -20,23 +20,9 @@
 using namespace LmrApi;
 using namespace LmrApi::Virtual;
 using ControllerTest::SelectedCameraFixture;
+using ControllerTest::SmallFamilyCamera;
 
 namespace {
-
-CameraProfile FamilyProfile(CameraKind kind, const std::string& id)
-{
-    for (CameraSettings settings : DefaultCameraSettings())
-    {
-        if (settings.kind != kind)
-            continue;
-        settings.id = id;
-        settings.width = 128;
-        settings.height = 96;
-        return MakeCamera(settings);
-    }
-    ADD_FAILURE() << "no camera of that kind in the default set";
-    return CameraProfile();
-}
 
 class CorrectionStateTest : public SelectedCameraFixture
 {
@@ -89,7 +75,7 @@ class NoChangeTest : public CorrectionStateTest, public ::testing::WithParamInte
 TEST_P(NoChangeTest, WritesNothingAndLeavesTheSetThatIsOn)
 {
     const NoChange& c = GetParam();
-    Open(FamilyProfile(c.kind, "FAMILY"));
+    Open(SmallFamilyCamera(c.kind, "FAMILY"));
     if (*c.onBefore)
         controller->SetDpcState(c.onBefore, true);
     bool known = false;
@@ -126,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // camera, and the operator is told so beside the failure.
 TEST_F(CorrectionStateTest, ASwitchOffThatFailsPartwayNamesTheSetsItSwitchedOff)
 {
-    Open(FamilyProfile(CameraKind::QuorralPro, "QUORRAL"));
+    Open(SmallFamilyCamera(CameraKind::QuorralPro, "QUORRAL"));
     // The sets are visited in the camera's order; the second of three is on, so the third is asked after it.
     const std::string on = "DPC_User_1";
     controller->SetDpcState(QString::fromStdString(on), true);

@@ -5,12 +5,31 @@
 #include "ControllerTestSupport.h"
 
 #include <LmrApi/Profiles/QuorralProProfile.h>
+#include <LmrApi/Virtual/DefaultCameras.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ControllerTest {
+
+// The default camera of that family under another ID, with a small sensor so that its sets are quick to move.
+inline LmrApi::Virtual::CameraProfile SmallFamilyCamera(LmrApi::Virtual::CameraKind kind, const std::string& id)
+{
+    for (LmrApi::Virtual::CameraSettings settings : LmrApi::Virtual::DefaultCameraSettings())
+    {
+        if (settings.kind != kind)
+            continue;
+        settings.id = id;
+        settings.width = 128;
+        settings.height = 96;
+        return LmrApi::Virtual::MakeCamera(settings);
+    }
+    ADD_FAILURE() << "no camera of that kind in the default set";
+    return LmrApi::Virtual::CameraProfile();
+}
 
 // A controller with one selected, opened camera and a log of its settings signals.
 class SelectedCameraFixture : public ControllerFixture
