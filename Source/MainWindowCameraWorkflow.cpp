@@ -56,7 +56,9 @@ void MainWindow::SetCameraIndex(int index, QString serial)
 {
     // A second click while a camera starts would open another camera under the running sequence.
     // Declined: the current camera stays chosen and streaming, the list as it was.
-    if (cameraStartBusy || !MayDiscardDefectList(tr("Are you sure? \nOverwrite current pixel list")))
+    // Another camera starts with its own list: the unsaved entries are thrown away, as on closing.
+    if (cameraStartBusy ||
+        !MayDiscardDefectList(tr("Are you sure? \nThe unsaved entries of the pixel list will be lost.")))
     {
         ShowOpenCameraInList();
         return;

@@ -171,7 +171,8 @@ TEST_F(DefectListWorkflowTest, PasteOnASmallerSensorKeepsWhatFitsAndNamesTheRest
         dialogs.clickButton("confirmButton");
         PickCamera(id);
         ASSERT_EQ(dialogs.handled(), 1);
-        EXPECT_EQ(dialogs.shown(0).text("contentLabel"), "Are you sure? \nOverwrite current pixel list");
+        EXPECT_EQ(dialogs.shown(0).text("contentLabel"),
+                  "Are you sure? \nThe unsaved entries of the pixel list will be lost.");
     };
     const auto pixelsOf = [](const QVector<DefectInfo>& list) {
         std::set<std::pair<int, int>> pixels;

@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
@@ -20,7 +21,6 @@ using namespace WindowRoad;
 
 namespace {
 
-const std::string OVERWRITE_LIST = "Are you sure? \nOverwrite current pixel list";
 const std::string UNSAVED_LOST = "Are you sure? \nThe unsaved entries of the pixel list will be lost.";
 
 class ListLossConfirmationTest : public WindowRoadTest
@@ -70,7 +70,7 @@ TEST_F(ListLossConfirmationTest, ChoosingAnotherCameraOverEntriesAddedHereAsksFi
 
     ModalDialogHelper::Shown shown;
     ChooseCameraAnswering(tuvo, "cancelButton", &shown);
-    EXPECT_EQ(shown.text("contentLabel").toStdString(), OVERWRITE_LIST);
+    EXPECT_EQ(shown.text("contentLabel").toStdString(), UNSAVED_LOST);
     EXPECT_EQ(Access().CameraIndex(), index);
     EXPECT_FALSE(Access().Loader()->isVisible());
     ExpectStillStreaming(orbeno);
@@ -101,7 +101,7 @@ TEST_F(ListLossConfirmationTest, FreshDetectionResultsAreAskedFor)
 
     ModalDialogHelper::Shown shown;
     ChooseCameraAnswering(CameraNamed("Orbeno").id, "cancelButton", &shown);
-    EXPECT_EQ(shown.text("contentLabel").toStdString(), OVERWRITE_LIST);
+    EXPECT_EQ(shown.text("contentLabel").toStdString(), UNSAVED_LOST);
     ExpectStillStreaming(camera.id);
     EXPECT_EQ(ListEntries(List()), detected);
 }
@@ -181,7 +181,7 @@ TEST_P(KeptListTest, GoesWithoutAQuestionUntilSomethingIsAdded)
     Mark(5, 5);
     ModalDialogHelper::Shown shown;
     ChooseCameraAnswering(tuvo.id, "cancelButton", &shown);
-    EXPECT_EQ(shown.text("contentLabel").toStdString(), OVERWRITE_LIST);
+    EXPECT_EQ(shown.text("contentLabel").toStdString(), UNSAVED_LOST);
     ExpectStillStreaming(orbeno);
     EXPECT_EQ(ListEntries(List()), (std::vector<ListEntry>{ListEntry(5, 5, 1, 1, 0, 0)}));
 }
@@ -239,5 +239,68 @@ TEST_F(ListLossConfirmationTest, ClosingTheWindowOverEntriesAddedHereAsksFirst)
     }
     EXPECT_FALSE(window->isVisible());
 }
+
+enum class Leaving
+{
+    ToAnotherCamera,
+    ByClosing
+};
+
+void PrintTo(Leaving leaving, std::ostream* out)
+{
+    *out << (leaving == Leaving::ToAnotherCamera ? "ToAnotherCamera" : "ByClosing");
+}
+
+// Choosing another camera throws the unsaved entries away as closing does, and the two questions say so in
+// the same words, in German too; each declined, the window keeps its camera and its list.
+class LeavingQuestionTest : public ListLossConfirmationTest, public ::testing::WithParamInterface<Leaving>
+{
+protected:
+    void SetUp() override
+    {
+        ListLossConfirmationTest::SetUp();
+        ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&german);
+        ListLossConfirmationTest::TearDown();
+    }
+
+    QString AskedWhenLeaving()
+    {
+        ModalDialogHelper dialogs;
+        dialogs.clickButton("cancelButton");
+        if (GetParam() == Leaving::ToAnotherCamera)
+            ClickCameraRow(CameraNamed("TuvoU").id);
+        else
+            QTest::mouseClick(Access().Ui().exitButton, Qt::LeftButton);
+        EXPECT_EQ(dialogs.handled(), 1);
+        return dialogs.handled() == 1 ? dialogs.shown(0).text("contentLabel") : QString();
+    }
+
+    QTranslator german;
+};
+
+TEST_P(LeavingQuestionTest, SaysTheUnsavedEntriesAreLostInEnglishAndGerman)
+{
+    const std::string orbeno = CameraNamed("Orbeno").id;
+    PickCamera(orbeno);
+    Mark(10, 10);
+
+    EXPECT_EQ(AskedWhenLeaving().toStdString(), UNSAVED_LOST);
+
+    QCoreApplication::installTranslator(&german);
+    EXPECT_EQ(AskedWhenLeaving(),
+              QString::fromUtf8("Sind Sie sicher? \nDie nicht gespeicherten Eintr\u00e4ge der Pixelliste gehen "
+                                "verloren."));
+    QCoreApplication::removeTranslator(&german);
+
+    EXPECT_TRUE(window->isVisible());
+    ExpectStillStreaming(orbeno);
+    EXPECT_EQ(ListEntries(List()), (std::vector<ListEntry>{ListEntry(10, 10, 1, 1, 0, 0)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LeavingQuestionTest, ::testing::Values(Leaving::ToAnotherCamera, Leaving::ByClosing));
 
 } // namespace
