@@ -1,5 +1,7 @@
 #include "DefectScope.h"
 
+#include "DefectInfo.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,25 @@ bool DefectScope::IsInScope(int x, int y, int width, int height, int sensorWidth
     const long long bottom = static_cast<long long>(y) + height;
     return x >= 0 && x < sensorWidth && y >= 0 && y < sensorHeight && right <= sensorWidth && bottom <= sensorHeight
         && width > 0 && height > 0;
+}
+
+bool DefectScope::FitToSensor(DefectInfo& defect, int sensorWidth, int sensorHeight)
+{
+    DefectInfo fitted = defect;
+    if (defect.type == DefectCodes::ROW)
+    {
+        fitted.x = 0;
+        fitted.width = sensorWidth;
+    }
+    else if (defect.type == DefectCodes::COLUMN)
+    {
+        fitted.y = 0;
+        fitted.height = sensorHeight;
+    }
+    if (!IsInScope(fitted.x, fitted.y, fitted.width, fitted.height, sensorWidth, sensorHeight))
+        return false;
+    defect = fitted;
+    return true;
 }
 
 bool DefectScope::Check(const Fields& fields, int sensorWidth, int sensorHeight, QLabel* message, QPushButton* confirm)

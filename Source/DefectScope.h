@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+class DefectInfo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +16,12 @@ class DefectScope
 public:
     // The defect's rectangle lies on the sensor and is not empty.
     static bool IsInScope(int x, int y, int width, int height, int sensorWidth, int sensorHeight);
+
+    // Holds a defect brought from another camera to this sensor. A Row is a whole row and a Column a whole
+    // column of whatever sensor they land on: they are held by their y (x) alone and take this sensor's
+    // width (height). Every other kind keeps its rectangle, which must lie on the sensor. False when the
+    // defect has no place on this sensor; it is then left as it was.
+    static bool FitToSensor(DefectInfo& defect, int sensorWidth, int sensorHeight);
 
     // Checks what the four fields of a defect form hold and shows the outcome on the form; true when OK
     // may send them.

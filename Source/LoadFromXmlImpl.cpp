@@ -1,6 +1,7 @@
 #include "LoadFromXmlImpl.h"
 
 #include "DefectInfo.h"
+#include "DefectScope.h"
 #include "TreeModel.h"
 
 #include <QCoreApplication>
@@ -67,19 +68,16 @@ DefectInfo readPixel(const QDomElement& pixel, int entry)
     return record;
 }
 
-bool liesOnSensor(const DefectInfo& d, int sensorWidth, int sensorHeight)
-{
-    return d.x >= 0 && d.y >= 0 && d.width >= 1 && d.height >= 1 && d.x < sensorWidth && d.y < sensorHeight
-        && qint64(d.x) + d.width <= sensorWidth && qint64(d.y) + d.height <= sensorHeight;
-}
-
-void check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight, const std::vector<int>& supportedCodes)
+// The record as it is listed on this sensor: a file saved on another camera may hold its rows and columns.
+DefectInfo check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight,
+                 const std::vector<int>& supportedCodes)
 {
     if (d.type < DefectCodes::SINGLE_PIXEL || d.type > DefectCodes::ROW)
         throw Refusal{
             entryText(entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "type %1 is no defect kind")).arg(d.type))};
     const QString kind = TreeModel::defectCodeText(d.type);
-    if (!liesOnSensor(d, sensorWidth, sensorHeight))
+    DefectInfo fitted = d;
+    if (!DefectScope::FitToSensor(fitted, sensorWidth, sensorHeight))
         throw Refusal{entryText(entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "the %1 at x %2, y %3 (%4 x %5) lies "
                                                                                   "outside the sensor of %6 x %7"))
                                            .arg(kind).arg(d.x).arg(d.y).arg(d.width).arg(d.height)
@@ -92,6 +90,7 @@ void check(const DefectInfo& d, int entry, int sensorWidth, int sensorHeight, co
     if (!held)
         throw Refusal{entryText(
             entry, text(QT_TRANSLATE_NOOP("LoadFromXmlImpl", "%1 is a kind this camera cannot hold")).arg(kind))};
+    return fitted;
 }
 
 QDomDocument readDocument(const QString& path)
@@ -122,8 +121,7 @@ QVector<DefectInfo> readRecords(const QString& path, int sensorWidth, int sensor
     for (int i = 0; i < pixels.size(); ++i)
     {
         const DefectInfo record = readPixel(pixels.item(i).toElement(), i + 1);
-        check(record, i + 1, sensorWidth, sensorHeight, supportedCodes);
-        records.append(record);
+        records.append(check(record, i + 1, sensorWidth, sensorHeight, supportedCodes));
     }
     return records;
 }

@@ -54,7 +54,7 @@ QString FileNameFromCameraName(const QString& cameraName)
 // A refusal names this many entries at most, so that the message stays on the screen.
 constexpr int MAX_NAMED_ENTRIES = 10;
 
-// The copied entries that lie on the sensor, and the positions in the copy (from 1) of those that do not.
+// The copied entries held to the sensor, and the positions in the copy (from 1) of those that do not.
 struct PasteFit
 {
     QVector<DefectInfo> onSensor;
@@ -66,8 +66,8 @@ PasteFit FitToSensor(const QVector<DefectInfo>& copied, int sensorWidth, int sen
     PasteFit fit;
     for (int i = 0; i < copied.size(); ++i)
     {
-        const DefectInfo& d = copied[i];
-        if (DefectScope::IsInScope(d.x, d.y, d.width, d.height, sensorWidth, sensorHeight))
+        DefectInfo d = copied[i];
+        if (DefectScope::FitToSensor(d, sensorWidth, sensorHeight))
             fit.onSensor.append(d);
         else
             fit.offSensor.append(i + 1);

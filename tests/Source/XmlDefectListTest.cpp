@@ -20,6 +20,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -299,10 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"ZeroHeight", pixelAt(1, 1, 1, 0), "Entry 1: the Single Pixel at x 1, y 1 (1 x 0) lies outside"},
         Rejected{"WiderThanSensor", pixelAt(0, 1, SENSOR_WIDTH + 1, 1, 2),
                  "Entry 1: the Pixel Row at x 0, y 1 (65 x 1) lies outside the sensor of 64 x 48"},
-        Rejected{"TallerThanSensor", pixelAt(1, 0, 1, SENSOR_HEIGHT + 1, 4),
-                 "Entry 1: the Column at x 1, y 0 (1 x 49) lies outside the sensor of 64 x 48"},
+        Rejected{"ColumnAtSensorWidth", pixelAt(SENSOR_WIDTH, 0, 1, SENSOR_HEIGHT, 4),
+                 "Entry 1: the Column at x 64, y 0 (1 x 48) lies outside the sensor of 64 x 48"},
+        Rejected{"RowAtSensorHeight", pixelAt(0, SENSOR_HEIGHT, SENSOR_WIDTH, 1, 5),
+                 "Entry 1: the Row at x 0, y 48 (64 x 1) lies outside the sensor of 64 x 48"},
         Rejected{"RowRunsOffTheSensor", pixelAt(60, 1, 5, 1, 2), "Entry 1: the Pixel Row at x 60, y 1 (5 x 1) lies"},
-        Rejected{"ColumnRunsOffTheSensor", pixelAt(1, 40, 1, 9, 4), "Entry 1: the Column at x 1, y 40 (1 x 9) lies"},
+        Rejected{"PixelColumnRunsOffTheSensor", pixelAt(1, 40, 1, 9, 1),
+                 "Entry 1: the Pixel Column at x 1, y 40 (1 x 9) lies"},
+        Rejected{"RowsRunOffTheSensor", pixelAt(0, 47, SENSOR_WIDTH, 2, 5),
+                 "Entry 1: the Row at x 0, y 47 (64 x 2) lies"},
         Rejected{"HugeSizeDoesNotWrap", pixelAt(10, 10, 2147483647, 1, 2),
                  "Entry 1: the Pixel Row at x 10, y 10 (2147483647 x 1) lies outside"},
         Rejected{"ClusterRowRecord", pixelAt(-1, -1, -1, -1, -1), "Entry 1: type -1 is no defect kind"},
@@ -372,6 +378,51 @@ TEST_F(XmlFile, ReasonsOfARefusedFileAreTranslated)
     EXPECT_EQ(notANumber, "Eintrag 1: x: \"eins\" ist keine Zahl");
     EXPECT_EQ(noEntry, QString::fromUtf8("Sie enthält keinen Pixel-Eintrag"));
 }
+
+struct FittedEntry
+{
+    std::string name;
+    DefectInfo inFile;
+    DefectInfo listed;
+};
+
+void PrintTo(const FittedEntry& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class XmlEntryOfAnotherSensor : public XmlFile, public ::testing::WithParamInterface<FittedEntry>
+{
+};
+
+// A file saved on another camera: its Rows and Columns are whole rows and columns of this sensor, held to it by
+// their y (x) alone, so that the list shows what an upload stores. Runs and clusters keep their rectangles.
+TEST_P(XmlEntryOfAnotherSensor, IsListedAsItLiesOnThisSensor)
+{
+    const DefectInfo& d = GetParam().inFile;
+    write(path(), pixelAt(d.x, d.y, d.width, d.height, d.type));
+    QString problem;
+    ASSERT_TRUE(LoadFromXmlImpl(path(), &model, SENSOR_WIDTH, SENSOR_HEIGHT, ALL_CODES, &problem))
+        << problem.toStdString();
+    const QVector<DefectInfo> list = model.getDefectList();
+    ASSERT_EQ(list.size(), 1);
+    const DefectInfo& want = GetParam().listed;
+    EXPECT_EQ(std::make_tuple(list[0].x, list[0].y, list[0].width, list[0].height, list[0].type),
+              std::make_tuple(want.x, want.y, want.width, want.height, want.type));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlFile, XmlEntryOfAnotherSensor,
+    ::testing::Values(
+        FittedEntry{"RowOfAWiderSensor", DefectInfo(0, 7, 100, 1, 5, 0, 0), DefectInfo(0, 7, 64, 1, 5, 0, 0)},
+        FittedEntry{"RowOfANarrowerSensor", DefectInfo(0, 7, 40, 1, 5, 0, 0), DefectInfo(0, 7, 64, 1, 5, 0, 0)},
+        FittedEntry{"RowNotStartingAtZero", DefectInfo(3, 47, 20, 1, 5, 0, 0), DefectInfo(0, 47, 64, 1, 5, 0, 0)},
+        FittedEntry{"ColumnOfATallerSensor", DefectInfo(1, 0, 1, 49, 4, 0, 0), DefectInfo(1, 0, 1, 48, 4, 0, 0)},
+        FittedEntry{"ColumnOfAShorterSensor", DefectInfo(63, 40, 1, 9, 4, 0, 0), DefectInfo(63, 0, 1, 48, 4, 0, 0)},
+        FittedEntry{"PixelRow", DefectInfo(60, 1, 4, 1, 2, 0, 0), DefectInfo(60, 1, 4, 1, 2, 0, 0)},
+        FittedEntry{"PixelColumn", DefectInfo(2, 40, 1, 8, 1, 0, 0), DefectInfo(2, 40, 1, 8, 1, 0, 0)},
+        FittedEntry{"Cluster", DefectInfo(61, 45, 3, 3, 3, 0, 0), DefectInfo(61, 45, 3, 3, 3, 0, 0)}),
+    [](const ::testing::TestParamInfo<FittedEntry>& info) { return info.param.name; });
 
 TEST_F(XmlFile, LargestEntryOnTheSensorLoads)
 {
