@@ -64,6 +64,9 @@ CustomListView::CustomListView(QWidget* parent) : QListView(parent), camerasList
     // The panel may be narrower than a camera's name; the rows follow its width.
     setWordWrap(true);
     setResizeMode(QListView::Adjust);
+    // Cameras of one batch differ at the end of their serials and IDs: a line too long for the row keeps its
+    // beginning and its end.
+    setTextElideMode(Qt::ElideMiddle);
     setItemDelegate(new RowInViewDelegate(this));
     connect(camerasList, SIGNAL(SendDpcSupportedIndex(const QModelIndex&)), this,
             SLOT(SetDpcReadyMarks(const QModelIndex&)));

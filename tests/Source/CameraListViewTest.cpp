@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 using SdkAccessTest::WaitUntil;
 
@@ -223,6 +225,97 @@ TEST_F(CameraListViewTest, RowsOfLongNamesStayInsideANarrowList)
     EXPECT_TRUE(QToolTip::text().contains(longId)) << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
+
+// Cameras of one production batch, whose serials and IDs differ only in their last digits, at a list width
+// and with or without the badge beside their rows.
+struct BatchList
+{
+    const char* name;
+    int width;
+    bool badge;
+};
+
+void PrintTo(const BatchList& list, std::ostream* out)
+{
+    *out << list.name;
+}
+
+class CameraListBatchTest : public CameraListViewTest, public ::testing::WithParamInterface<BatchList>
+{
+protected:
+    void AddBatchCamera(const QString& serial, const QString& id, const QString& interfaceId)
+    {
+        model->AddItemToList("Sirra", "Sirra S-752m", id, serial, interfaceId, !GetParam().badge, true);
+    }
+
+    // The row as the list drew it.
+    QImage RowImage(const QImage& viewport, int row)
+    {
+        return viewport.copy(view->visualRect(model->index(row)));
+    }
+};
+
+// Each row differs from every other one in one character of its serial, of its ID or of both; the characters
+// that tell them apart are drawn at every width the list takes, and no text runs past its edge or under a badge.
+TEST_P(CameraListBatchTest, RowsOfOneBatchStayApart)
+{
+    view->resize(GetParam().width, 400);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    AddBatchCamera("SR752-0007433", "DEV_000F3119D0B3", "VirtualUSB3Interface0");
+    AddBatchCamera("SR752-0007434", "DEV_000F3119D0B3", "VirtualUSB3Interface1");
+    AddBatchCamera("SR752-0007433", "DEV_000F3119D0B4", "VirtualUSB3Interface0");
+    AddBatchCamera("SR752-0007434", "DEV_000F3119D0B4", "VirtualUSB3Interface1");
+    // A serial's beginning names the product line: it stays as telling as its end.
+    AddBatchCamera("TR752-0007433", "DEV_000F3119D0B3", "VirtualUSB3Interface2");
+    ASSERT_EQ(5, model->rowCount());
+    // A current row would differ from the others by its focus frame alone.
+    view->selectionModel()->clearCurrentIndex();
+    view->doItemsLayout();
+    QApplication::processEvents();
+    ASSERT_EQ(GetParam().width, view->viewport()->width()) << "no scroll bar takes room from the rows";
+
+    const QImage drawn = view->viewport()->grab().toImage();
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int other = row + 1; other < model->rowCount(); ++other)
+            EXPECT_FALSE(RowImage(drawn, row) == RowImage(drawn, other))
+                << "rows " << row << " and " << other << " look alike";
+
+    const int inside = view->viewport()->width();
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        EXPECT_LE(view->visualRect(model->index(row)).right(), inside - 1) << row;
+        EXPECT_EQ(GetParam().badge, Badge(row) != nullptr) << row;
+        if (Badge(row))
+            Badge(row)->hide();
+    }
+    const QImage text = view->viewport()->grab().toImage();
+    const QColor ground = text.pixelColor(inside - 1, view->visualRect(model->index(4)).bottom() + 5);
+    for (int row = 0; row < model->rowCount(); ++row)
+    {
+        const QRect area = view->visualRect(model->index(row));
+        // Where the badge stands, or else the list's last column: text keeps clear of both.
+        const QRect clear = Badge(row) ? Badge(row)->findChild<QLabel*>("label")->geometry().translated(
+                                             Badge(row)->pos())
+                                       : QRect(inside - 1, area.top(), 1, area.height());
+        int inked = 0;
+        for (int y = clear.top(); y <= clear.bottom(); ++y)
+            for (int x = clear.left(); x <= clear.right(); ++x)
+                inked += text.pixelColor(x, y) != ground ? 1 : 0;
+        EXPECT_EQ(0, inked) << "row " << row;
+    }
+}
+
+// The widths the list takes beside the settings and pixel-list panels on screens 1280, 1366 and 1920 pixels
+// wide; at the widest a row fits as it is.
+INSTANTIATE_TEST_SUITE_P(Widths, CameraListBatchTest,
+                         ::testing::Values(BatchList{"Hd192WithBadge", 192, true},
+                                           BatchList{"Hd192WithoutBadge", 192, false},
+                                           BatchList{"Wxga232WithBadge", 232, true},
+                                           BatchList{"Wxga232WithoutBadge", 232, false},
+                                           BatchList{"FullHd282WithBadge", 282, true},
+                                           BatchList{"FullHd282WithoutBadge", 282, false}),
+                         [](const ::testing::TestParamInfo<BatchList>& info) { return std::string(info.param.name); });
 
 TEST_F(CameraListViewTest, BadgesSitOnTheirOwnRowsAfterARebuildOfAShownList)
 {

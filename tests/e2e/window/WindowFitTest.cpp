@@ -2,20 +2,25 @@
 #include "WindowRoad.h"
 
 #include "Source/CameraOptionPanel.h"
+#include "Source/CamerasList.h"
+#include "Source/CustomListView.h"
 #include "Source/LeftPanel.h"
 #include "Source/LoaderDialog.h"
 #include "Source/OverviewPanel.h"
 #include "Source/RightPanel.h"
 
 #include <LmrApi/Virtual/CameraSettings.h>
+#include <LmrApi/Virtual/DefaultCameras.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -121,6 +126,42 @@ protected:
         return settings.id;
     }
 
+    // A Sirra S-752m like the one of the default set, of the same batch: serial and ID differ at their ends.
+    static std::string AddSirraCamera(const std::string& id, const std::string& serial)
+    {
+        const std::vector<LmrApi::Virtual::CameraSettings> defaults = LmrApi::Virtual::DefaultCameraSettings();
+        LmrApi::Virtual::CameraSettings settings = *std::find_if(
+            defaults.begin(), defaults.end(), [](const auto& camera) { return camera.model == "Sirra S-752m"; });
+        settings.id = id;
+        settings.serialNumber = serial;
+        EXPECT_EQ(LmrApi::Virtual::AddCamera(LmrApi::Virtual::MakeCamera(settings)), LmrErrorSuccess);
+        return id;
+    }
+
+    // The camera's row as the list draws it, once its badge lies over it.
+    QImage CameraRow(const std::string& id)
+    {
+        CustomListView* view = Access().CameraListView();
+        const auto* rows = view->GetCamerasList()->GetCamerasList();
+        const auto row = std::find_if(rows->begin(), rows->end(),
+                                      [&](const CamerasInfo* camera) { return camera->id == id.c_str(); });
+        EXPECT_NE(row, rows->end()) << id << " is not listed";
+        if (row == rows->end())
+            return QImage();
+        const QModelIndex index = view->model()->index(int(row - rows->begin()), 0);
+        view->scrollTo(index);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const QWidget* badge = view->indexWidget(index);
+                const QRect area = view->visualRect(index);
+                return badge && area.right() < view->viewport()->width() && area.contains(badge->geometry()) &&
+                       badge->geometry().top() == area.top() && badge->geometry().height() == area.height();
+            },
+            5000))
+            << id << ": the badge lies over its row";
+        return view->viewport()->grab(view->visualRect(index)).toImage();
+    }
+
     QTranslator german;
 };
 
@@ -175,6 +216,36 @@ TEST_P(WindowFitTest, ALongCameraIdNeverWidensTheWindow)
     EXPECT_EQ(window->size(), shortIdSize);
     EXPECT_TRUE(title->toolTip().isEmpty()) << title->toolTip().toStdString();
     ExpectFits("short ID again");
+}
+
+// Two cameras of one batch, with the three side panels open: however narrow the camera list, their rows
+// keep the digits that tell them apart and so never look alike.
+TEST_P(WindowFitTest, CamerasOfOneBatchHaveRowsOfTheirOwn)
+{
+    const std::string first = AddSirraCamera("DEV_000F3119D0B7", "SR752-0007433");
+    const std::string second = AddSirraCamera("DEV_000F3119D0B8", "SR752-0007434");
+    PickCamera(CameraNamed("QuorralPro").id);
+    OpenPanels(true, true, true);
+    ExpectFits("cameras of one batch");
+    const QImage firstRow = CameraRow(first);
+    const QImage secondRow = CameraRow(second);
+    ASSERT_FALSE(firstRow.isNull());
+    ASSERT_EQ(firstRow.size(), secondRow.size());
+    // The serial's digits stand on a line above the ID's: the rows differ on two lines.
+    int top = firstRow.height();
+    int bottom = -1;
+    for (int y = 0; y < firstRow.height(); ++y)
+        for (int x = 0; x < firstRow.width(); ++x)
+            if (firstRow.pixel(x, y) != secondRow.pixel(x, y))
+            {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QFont rowFont = Access().CameraListView()->font();
+    rowFont.setBold(true);
+    EXPECT_GT(bottom - top, QFontMetrics(rowFont).height())
+        << "the serials and the IDs differ visibly in a list " << Access().CameraListView()->viewport()->width()
+        << " pixels wide, from " << top << " to " << bottom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFitTest,
