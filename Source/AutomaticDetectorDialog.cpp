@@ -3,10 +3,12 @@
 #include "AutomaticDetectionThread.h"
 #include "AutomaticDetectorLoader.h"
 #include "AutomaticDetectorStarter.h"
+#include "ShadowMargin.h"
 #include "Tarvello.h"
 #include "TreeModel.h"
 #include "TresholdExposureWidget.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -20,6 +22,8 @@
 namespace {
 
 const int GRIP_SIZE = 15;
+// The colour of the main frame, as its style sheet paints it.
+const QRgb FRAME_COLOUR = 0x252627;
 const int DEFAULT_BIT_DEPTH = 8;
 // Names such as "YUV422Packed" carry digits that are no bit depth; no camera format has more than 16.
 const int MAXIMUM_BIT_DEPTH = 16;
@@ -51,7 +55,7 @@ AutomaticDetectorDialog::AutomaticDetectorDialog(QWidget* parent, TreeModel* mod
     // A dialog window is transient for the main window, so the window manager keeps it above the main window
     // when the operator clicks the image; a plain window would vanish behind it while the buttons stay locked.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    Tarvello::SetUpShadowMargin(this, ui.dialogLayout, QColor(FRAME_COLOUR));
     setWindowIcon(QIcon(QStringLiteral(":/icons/resources/logo-taskbar.png")));
 
     const int bitDepth = BitDepthOf(pixelFormat);

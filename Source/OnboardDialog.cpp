@@ -1,5 +1,8 @@
 #include "OnboardDialog.h"
 
+#include "ShadowMargin.h"
+
+#include <QColor>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -8,6 +11,8 @@
 namespace {
 
 const int GripSize = 15;
+// The colour of the main frame, as its style sheet paints it.
+const QRgb FrameColour = 0x252627;
 
 }
 
@@ -21,7 +26,7 @@ OnboardDialog::OnboardDialog(QWidget* parent)
     // The tour explains the window while the operator uses it: a dialog window of the main window stays
     // above it when the window is clicked.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    Tarvello::SetUpShadowMargin(this, ui.gridLayout, QColor(FrameColour));
     setWindowIcon(QIcon(":/icons/resources/logo-taskbar.png"));
     connect(ui.exitButton, SIGNAL(clicked()), this, SLOT(OnCloseButtonClick()));
     sizeGrip = new QSizeGrip(this);

@@ -1,7 +1,17 @@
 #include "WelcomeDialog.h"
 
+#include "ShadowMargin.h"
+
+#include <QColor>
 #include <QEvent>
 #include <QIcon>
+
+namespace {
+
+// The colour of the content frame, as its style sheet paints it.
+const QRgb ContentColour = 0x131415;
+
+}
 
 WelcomeDialog::WelcomeDialog(QWidget* parent)
     : QDialog(parent)
@@ -9,7 +19,7 @@ WelcomeDialog::WelcomeDialog(QWidget* parent)
 {
     ui.setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    Tarvello::SetUpShadowMargin(this, ui.gridLayout, QColor(ContentColour));
     connect(ui.exitButton, SIGNAL(clicked()), this, SLOT(CloseEvent()));
     connect(ui.showAroundButton, SIGNAL(clicked()), this, SLOT(CloseEvent()));
     connect(ui.noThanksButton, SIGNAL(clicked()), this, SLOT(CloseEvent()));

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build
-  qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5x11extras5-dev
   libboost-dev libboost-thread-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 librsvg2-bin fonts-open-sans
