@@ -122,7 +122,8 @@ TEST_F(CorrectionStateFailureTest, PanelStaysAsItWasWhenTheStateCannotBeReadAfte
 }
 
 // The detection switches every set off; a switch-off that fails after it switched a set off names that set in
-// the warning, beside the message of the failure, and the set is off on the camera.
+// the warning, beside the message of the failure, and the set is off on the camera; the panel shows the set as
+// the camera holds it.
 TEST_F(CorrectionStateFailureTest, DetectionWarningNamesTheSetSwitchedOffBeforeTheFailure)
 {
     const CorrectionCamera quorral = CameraNamed("QuorralPro");
@@ -160,6 +161,9 @@ TEST_F(CorrectionStateFailureTest, DetectionWarningNamesTheSetSwitchedOffBeforeT
     const QString warning = dialog->findChild<QLabel*>("warningLabel")->text();
     EXPECT_TRUE(warning.startsWith(expected)) << warning.toStdString();
     EXPECT_EQ(CameraEnum(quorral.id, "DPCMode"), "Off");
+    const bool cameraCorrects = CameraEnum(quorral.id, "DPCMode") == "On";
+    EXPECT_EQ(GroupOf(set)->isDpcEnabled(), cameraCorrects);
+    EXPECT_EQ(ActiveLabel().toStdString(), cameraCorrects ? set : "None");
     CloseDetection(dialog);
 }
 
