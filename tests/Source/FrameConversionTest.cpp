@@ -228,6 +228,36 @@ TEST(ImageDoubleBufferTest, NewImagesAreBlackSeparateAndSwapFlipsThem)
     EXPECT_TRUE(buffer.Back().isNull());
 }
 
+// 0 is "no frame yet": the window counts a front whose number is above the last it saw at a restart, so every
+// frame swapped in, the first one included, has a number above every earlier one.
+TEST(ImageDoubleBufferTest, FramesAreNumberedFromOneAndOnAcrossRestarts)
+{
+    struct Case
+    {
+        const char* steps; // S swaps a frame in, I starts (new images), D stops (no images)
+        std::uint64_t front;
+        std::uint64_t last;
+    };
+    for (const Case& c : {Case{"", 0, 0}, Case{"IS", 1, 1}, Case{"ISSS", 3, 3}, Case{"ISSI", 0, 2},
+                          Case{"ISSIS", 3, 3}, Case{"ISD", 0, 1}, Case{"ISDIS", 2, 2}})
+    {
+        ImageDoubleBuffer buffer;
+        for (const char* step = c.steps; *step; ++step)
+        {
+            if (*step == 'S')
+                buffer.Swap();
+            else if (*step == 'I')
+                buffer.SetImages(2, 2);
+            else
+                buffer.SetDefImages();
+        }
+        buffer.Lock();
+        EXPECT_EQ(buffer.FrontFrameNumber(), c.front) << c.steps;
+        EXPECT_EQ(buffer.LastFrameNumber(), c.last) << c.steps;
+        buffer.Unlock();
+    }
+}
+
 // The window's pixmap keeps the pixels of the front it was made from until the next frame is shown. A writer
 // that is ahead of the window must write elsewhere: writing into those pixels would copy the whole image
 // first, once per frame. A copy that something keeps for longer (the detection's frame) costs one new image.

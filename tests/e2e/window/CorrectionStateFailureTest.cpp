@@ -8,13 +8,16 @@
 
 #include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/Fault.h>
+#include <LmrApi/Virtual/FileStore.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -122,11 +125,20 @@ TEST_F(CorrectionStateFailureTest, PanelStaysAsItWasWhenTheStateCannotBeReadAfte
 }
 
 // The detection switches every set off; a switch-off that fails after it switched a set off names that set in
-// the warning, beside the message of the failure, and the set is off on the camera.
+// the warning, beside the message of the failure, and the set is off on the camera; the panel shows the set as
+// the camera holds it.
 TEST_F(CorrectionStateFailureTest, DetectionWarningNamesTheSetSwitchedOffBeforeTheFailure)
 {
     const CorrectionCamera quorral = CameraNamed("QuorralPro");
     const std::string set = quorral.targetSet; // the second of three sets: the third is asked after it
+    // The set holds what the third one holds, so that the operator can switch it on in the panel.
+    {
+        const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(quorral.id);
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex());
+        std::vector<std::uint8_t> content;
+        ASSERT_EQ(device->Files().GetContent("DPC_User_2", content), LmrErrorSuccess);
+        ASSERT_EQ(device->Files().SetContent(set, content), LmrErrorSuccess);
+    }
     PickCamera(quorral.id);
     ChooseSet(set);
     const auto switchOn = [&] {
@@ -148,7 +160,11 @@ TEST_F(CorrectionStateFailureTest, DetectionWarningNamesTheSetSwitchedOffBeforeT
         [](const CallRecord& call) { return call.feature == "DPCDatasetFileId"; });
     CloseDetection(dialog);
 
-    switchOn();
+    // Through the panel this time, so that the panel shows the set on before the detection.
+    ClickDpc(set);
+    ASSERT_EQ(CameraEnum(quorral.id, "DPCMode"), "On");
+    ASSERT_TRUE(GroupOf(set)->isDpcEnabled());
+    ASSERT_EQ(ActiveLabel().toStdString(), set);
     const int faultId = LmrApi::Virtual::InjectFault(fault);
     MessageRecorder messages;
     dialog = OpenDetection();
@@ -160,6 +176,9 @@ TEST_F(CorrectionStateFailureTest, DetectionWarningNamesTheSetSwitchedOffBeforeT
     const QString warning = dialog->findChild<QLabel*>("warningLabel")->text();
     EXPECT_TRUE(warning.startsWith(expected)) << warning.toStdString();
     EXPECT_EQ(CameraEnum(quorral.id, "DPCMode"), "Off");
+    const bool cameraCorrects = CameraEnum(quorral.id, "DPCMode") == "On";
+    EXPECT_EQ(GroupOf(set)->isDpcEnabled(), cameraCorrects);
+    EXPECT_EQ(ActiveLabel().toStdString(), cameraCorrects ? set : "None");
     CloseDetection(dialog);
 }
 

@@ -9,6 +9,8 @@
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QElapsedTimer>
+#include <QGraphicsPixmapItem>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -125,8 +127,43 @@ protected:
         return true;
     }
 
+    // A frame of the camera, not the blank image of a start nor the empty one of a stop.
+    static bool IsCameraFrame(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFFU) != 0)
+                    return true;
+        return false;
+    }
+
     const std::string slowId = "DEV_SLOW";
 };
+
+// The window counts from the first frame of the restarted stream on: on a camera of one frame a second a frame
+// left out would hand the detection its frame a second late.
+TEST_F(DetectionFrameWaitTest, TheFirstFrameAfterTheRestartIsCounted)
+{
+    AutomaticDetectorDialog* dialog = OpenDetectionOnSlowCamera(LmrApi::Virtual::MinimumFrameRate);
+    ASSERT_NE(dialog, nullptr);
+    double exposure = 0.0;
+    double gain = 0.0;
+    NewExposureAndGain(exposure, gain);
+    bool requested = false;
+    int countedAtTheFirstFrame = -1;
+    // Runs after the window's own slot for each notice.
+    QObject::connect(Access().Controller(), &AsynchronousCameraController::SendPixmapToArea, window.get(), [&] {
+        if (requested && countedAtTheFirstFrame < 0 && IsCameraFrame(Access().PixmapItem()->pixmap().toImage()))
+            countedAtTheFirstFrame = Access().ShownFrameCount();
+    });
+
+    FreshFrame(1);
+    requested = true;
+    emit dialog->SendExposureGain(exposure, gain);
+    ASSERT_TRUE(WaitUntil([&] { return countedAtTheFirstFrame >= 0; }));
+    EXPECT_EQ(countedAtTheFirstFrame, 1);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+}
 
 // On a camera of one frame a second the window's one-second check sees about one new frame per tick: the frame
 // handed to the detection is still the fifth or later after the new exposure and gain, as the camera counts

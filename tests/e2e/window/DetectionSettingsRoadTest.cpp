@@ -3,12 +3,16 @@
 #include "Source/AutomaticDetectorDialog.h"
 
 #include <LmrApi/Virtual/Device.h>
+#include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <ostream>
+#include <string>
 
 using namespace WindowRoad;
 
@@ -101,5 +105,63 @@ TEST_F(DetectionSettingsRoadTest, GainFieldShowsTheGainTheCameraGetsOrRefusesThe
     EndRun(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
 }
+
+// How the camera answers the detection's question for its gain range.
+struct NoGainRange
+{
+    const char* name;
+    LmrErrorType code; // 0 answers success and tells nothing, so both limits stay 0
+};
+
+void PrintTo(const NoGainRange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DetectionWithoutGainRangeTest : public DetectionSettingsRoadTest,
+                                      public ::testing::WithParamInterface<NoGainRange>
+{
+};
+
+// A camera that gives the detection no usable gain range holds the typed gain to none: the run takes the gain
+// typed, as the camera holds it afterwards, and not a 0 from the missing range. The settings panel keeps the
+// range it read before.
+TEST_P(DetectionWithoutGainRangeTest, TheTypedGainIsTakenAsItIs)
+{
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    const LmrApi::Virtual::DevicePtr device = LmrApi::Virtual::GetDevice(camera.id);
+    ASSERT_GT(device->Features().Get("Gain").floatMaximum, 5.5);
+    ASSERT_EQ(device->Features().SetFloat("Gain", 3.0), LmrErrorSuccess);
+    PickCamera(camera.id);
+    // Once without the fault, so that the settings panel has read the camera's own range before.
+    AutomaticDetectorDialog* first = OpenSettingsPage();
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+
+    LmrApi::Virtual::Fault fault =
+        LmrApi::Virtual::Fault::OnFeature("Gain", "GetRange", GetParam().code, LmrApi::Virtual::FaultMode::Always);
+    fault.cameraId = camera.id;
+    const int faultId = LmrApi::Virtual::InjectFault(fault);
+    AutomaticDetectorDialog* dialog = OpenSettingsPage();
+    LmrApi::Virtual::RemoveFault(faultId);
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dialog->findChild<QLineEdit*>("currentGainLabel");
+    auto* start = dialog->findChild<QPushButton*>("startDetectionButton");
+    ASSERT_TRUE(field && start && field->isVisible());
+
+    TypeOver(field, "5.5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), "5.5");
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    EndRun(dialog);
+    EXPECT_EQ(CameraGain(device), 5.5);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DetectionWithoutGainRangeTest,
+                         ::testing::Values(NoGainRange{"RangeRefused", LmrErrorInternalFault},
+                                           NoGainRange{"RangeOfNothing", LmrErrorSuccess}),
+                         [](const ::testing::TestParamInfo<NoGainRange>& info) { return std::string(info.param.name); });
 
 }

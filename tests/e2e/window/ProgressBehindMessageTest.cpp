@@ -5,16 +5,21 @@
 
 #include "tests/support/ModalDialogHelper.h"
 
+#include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/Fault.h>
 #include <LmrApi/Virtual/TestControl.h>
 
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace WindowRoad;
@@ -140,5 +145,83 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRoad{"RefusedUpload", "Camera info", "",
                     [](ProgressBehindMessageTest& test) { test.UploadRefusedByTheCamera(); }}),
     [](const ::testing::TestParamInfo<MessageRoad>& info) { return std::string(info.param.name); });
+
+// A camera start, with the reverse-X/Y note between two of its steps or without it.
+struct StartRoad
+{
+    const char* name;
+    bool reversed;
+};
+
+void PrintTo(const StartRoad& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
+// Notes, as the window gives the pixel list's buttons to a camera that corrects defects, how many of its
+// progress steps are done.
+class StepsAtTheButtons : public QObject
+{
+public:
+    StepsAtTheButtons(QWidget* button, LoaderDialog* loader) : button(button), loader(loader)
+    {
+        button->installEventFilter(this);
+    }
+
+    std::vector<std::pair<int, int>> doneOfAll; // one entry per time the buttons were given
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == button && event->type() == QEvent::EnabledChange && button->isEnabled())
+        {
+            int done = 0;
+            int all = 0;
+            for (QLabel* label : loader->findChildren<QLabel*>())
+                if (label->objectName().isEmpty() && label->text().contains("<img"))
+                {
+                    ++all;
+                    done += label->text().contains("Path Copy 4.svg");
+                }
+            doneOfAll.emplace_back(done, all);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* button;
+    LoaderDialog* loader;
+};
+
+class ProgressAcrossMessageTest : public WindowRoadTest, public ::testing::WithParamInterface<StartRoad>
+{
+};
+
+// A message between two steps of a workflow leaves its progress where it is: the steps after it are done as
+// they are reached, as in a start without the message.
+TEST_P(ProgressAcrossMessageTest, TheStepsAfterTheMessageAreDoneAsTheyAreReached)
+{
+    // A camera without correction first, so that the start of the next one gives the pixel list's buttons.
+    const std::string plainId = "DEV_000F3119D0A3";
+    ClickCameraRow(plainId);
+    ASSERT_TRUE(WaitUntil([&] { return Access().FirstFrameShown() && !Access().Loader()->isVisible(); }));
+    ASSERT_FALSE(Access().DpcSupported());
+
+    const CorrectionCamera camera = CameraNamed("Orbeno");
+    if (GetParam().reversed)
+    {
+        ASSERT_EQ(LmrApi::Virtual::GetDevice(camera.id)->Features().SetBool("ReverseX", true), LmrErrorSuccess);
+    }
+    StepsAtTheButtons steps(PanelButton("exportToFileButton"), Access().Loader());
+    MessageRecorder messages;
+    PickCamera(camera.id);
+    EXPECT_EQ(messages.Saw("Camera info"), GetParam().reversed);
+    // Setting the index, reading the settings and adjusting the overview are done; the stream's start is not.
+    EXPECT_EQ(steps.doneOfAll, (std::vector<std::pair<int, int>>{{3, 4}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ProgressAcrossMessageTest,
+                         ::testing::Values(StartRoad{"WithoutANote", false}, StartRoad{"AfterTheReverseNote", true}),
+                         [](const ::testing::TestParamInfo<StartRoad>& info) { return std::string(info.param.name); });
 
 } // namespace

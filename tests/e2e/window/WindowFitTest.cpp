@@ -80,18 +80,7 @@ protected:
     // and every text it shows is whole.
     void ExpectFits(const std::string& step)
     {
-        const QRect area = GetParam().area;
-        EXPECT_TRUE(area.contains(window->frameGeometry()))
-            << step << ": window at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
-        Ui_MainWindowClass& ui = Access().Ui();
-        for (QWidget* widget : {static_cast<QWidget*>(ui.minimizeButton), static_cast<QWidget*>(ui.maximizeButton),
-                                static_cast<QWidget*>(ui.exitButton), static_cast<QWidget*>(ui.pixelListButton)})
-            EXPECT_TRUE(area.contains(OnScreen(widget))) << step << ": " << widget->objectName().toStdString();
-        if (Access().CorrectionPanel()->isVisible())
-        {
-            EXPECT_TRUE(area.contains(OnScreen(Access().CorrectionPanel()))) << step << ": correction-set panel";
-        }
+        ExpectOnScreen(step);
         // The camera list lays its rows out anew shortly after its width changed.
         QStringList clipped;
         WaitUntil(
@@ -104,6 +93,22 @@ protected:
         EXPECT_TRUE(clipped.isEmpty()) << step << ":\n  " << clipped.join("\n  ").toStdString();
     }
 
+    void ExpectOnScreen(const std::string& step)
+    {
+        const QRect area = GetParam().area;
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << step << ": window at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        Ui_MainWindowClass& ui = Access().Ui();
+        for (QWidget* widget : {static_cast<QWidget*>(ui.minimizeButton), static_cast<QWidget*>(ui.maximizeButton),
+                                static_cast<QWidget*>(ui.exitButton), static_cast<QWidget*>(ui.pixelListButton)})
+            EXPECT_TRUE(area.contains(OnScreen(widget))) << step << ": " << widget->objectName().toStdString();
+        if (Access().CorrectionPanel()->isVisible())
+        {
+            EXPECT_TRUE(area.contains(OnScreen(Access().CorrectionPanel()))) << step << ": correction-set panel";
+        }
+    }
+
     void OpenPanels(bool cameras, bool settings, bool pixelList)
     {
         Ui_MainWindowClass& ui = Access().Ui();
@@ -112,12 +117,12 @@ protected:
         SetPanel(ui.pixelListButton, Access().CorrectionPanel(), pixelList);
     }
 
-    // A camera whose ID takes 150 characters.
-    static std::string AddLongIdCamera()
+    // A camera whose ID takes that many characters.
+    static std::string AddLongIdCamera(std::size_t length = 150)
     {
         LmrApi::Virtual::CameraSettings settings;
         settings.kind = LmrApi::Virtual::CameraKind::QuorralPro;
-        settings.id = "DEV_" + std::string(146, 'L');
+        settings.id = "DEV_" + std::string(length - 4, 'L');
         settings.model = "Quorral Pro 1240-60m";
         settings.serialNumber = "QP-0000150";
         settings.width = 640;
@@ -247,6 +252,60 @@ TEST_P(WindowFitTest, CamerasOfOneBatchHaveRowsOfTheirOwn)
         << "the serials and the IDs differ visibly in a list " << Access().CameraListView()->viewport()->width()
         << " pixels wide, from " << top << " to " << bottom;
 }
+
+// The operator makes the window as narrow as it goes: a long camera name is shortened further instead of
+// holding the window at the width of its text.
+TEST_P(WindowFitTest, AWindowShowingALongCameraIdIsMadeAsNarrowAsAnyOther)
+{
+    const std::string longId = AddLongIdCamera(100);
+    const auto narrowest = [&] {
+        window->resize(1, window->height());
+        QCoreApplication::processEvents();
+        return window->width();
+    };
+    PickCamera(CameraNamed("Orbeno").id);
+    const int shortIdWidth = narrowest();
+    const int shortIdHint = window->minimumSizeHint().width();
+
+    PickCamera(longId);
+    EXPECT_TRUE(Access().Ui().cameraNameLabel->toolTip().contains(QString::fromStdString(longId)));
+    int longIdWidth = 0;
+    // The window takes its new minimum once the layout has seen the new name.
+    WaitUntil([&] { return (longIdWidth = narrowest()) <= shortIdWidth; }, 5000);
+    EXPECT_EQ(longIdWidth, shortIdWidth);
+    EXPECT_EQ(window->minimumSizeHint().width(), shortIdHint);
+    Grab("long ID, narrowest");
+}
+
+// On a screen smaller than the window's panels need, the window's minimum is the screen: the window, its own
+// buttons and the correction-set panel stay on it with any panels open, where the panels scroll and the image
+// shrinks instead.
+class SmallScreenTest : public WindowFitTest
+{
+};
+
+TEST_P(SmallScreenTest, EveryCombinationOfPanelsKeepsTheWindowOnTheScreen)
+{
+    PickCamera(CameraNamed("QuorralPro").id);
+    for (int combination = 0; combination < 8; ++combination)
+    {
+        const bool cameras = combination & 1;
+        const bool settings = combination & 2;
+        const bool pixelList = combination & 4;
+        OpenPanels(cameras, settings, pixelList);
+        const std::string step = std::string("panels") + (cameras ? " cameras" : "") + (settings ? " settings" : "") +
+                                 (pixelList ? " pixel-list" : "");
+        ExpectOnScreen(step);
+        EXPECT_LE(window->minimumWidth(), GetParam().area.width()) << step;
+        EXPECT_LE(window->minimumHeight(), GetParam().area.height()) << step;
+        Grab(QString::fromStdString(step));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreenTest,
+                         ::testing::Values(Screen{"Svga800x600", QRect(0, 0, 800, 600)},
+                                           Screen{"Svga800x600BelowAPanel", QRect(0, 28, 800, 572)}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowFitTest,
                          ::testing::Values(Screen{"Hd1280x720", QRect(0, 0, 1280, 720)},
