@@ -7,9 +7,6 @@
 #include "Source/OverviewPanel.h"
 #include "Source/RightPanel.h"
 
-#include <LmrApi/Virtual/CameraSettings.h>
-#include <LmrApi/Virtual/TestControl.h>
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -56,16 +53,6 @@ protected:
         QCoreApplication::removeTranslator(&german);
     }
 
-    // Opens or closes one panel by its tool button, as the operator does, and waits for its busy state.
-    void SetPanel(QCheckBox* button, QWidget* panel, bool open)
-    {
-        if (button->isChecked() != open)
-            QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return panel->isVisible() == open && !Access().Loader()->isVisible(); }))
-            << button->objectName().toStdString();
-        QCoreApplication::processEvents();
-    }
-
     static QRect OnScreen(QWidget* widget)
     {
         return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -97,28 +84,6 @@ protected:
             5000);
         Grab(QString::fromStdString(step));
         EXPECT_TRUE(clipped.isEmpty()) << step << ":\n  " << clipped.join("\n  ").toStdString();
-    }
-
-    void OpenPanels(bool cameras, bool settings, bool pixelList)
-    {
-        Ui_MainWindowClass& ui = Access().Ui();
-        SetPanel(ui.cameraListButton, Access().CameraListPanel(), cameras);
-        SetPanel(ui.cameraOptionsButton, Access().OptionPanel(), settings);
-        SetPanel(ui.pixelListButton, Access().CorrectionPanel(), pixelList);
-    }
-
-    // A camera whose ID takes 150 characters.
-    static std::string AddLongIdCamera()
-    {
-        LmrApi::Virtual::CameraSettings settings;
-        settings.kind = LmrApi::Virtual::CameraKind::QuorralPro;
-        settings.id = "DEV_" + std::string(146, 'L');
-        settings.model = "Quorral Pro 1240-60m";
-        settings.serialNumber = "QP-0000150";
-        settings.width = 640;
-        settings.height = 480;
-        EXPECT_EQ(LmrApi::Virtual::AddCamera(LmrApi::Virtual::MakeCamera(settings)), LmrErrorSuccess);
-        return settings.id;
     }
 
     QTranslator german;
