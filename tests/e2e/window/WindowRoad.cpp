@@ -134,7 +134,9 @@ void MessageRecorder::Poll()
     last = dialog;
     const auto* header = dialog->findChild<QLabel*>("headerLabel");
     const auto* content = dialog->findChild<QLabel*>("contentLabel");
-    messages.push_back({header ? header->text() : QString(), content ? content->text() : QString()});
+    // Without the zero-width spaces a long text wraps at.
+    messages.push_back({header ? header->text() : QString(),
+                        content ? QString(content->text()).remove(QChar(0x200B)) : QString()});
     if (onShown)
         onShown(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
