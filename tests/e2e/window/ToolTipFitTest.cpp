@@ -116,8 +116,8 @@ protected:
 // the camera's ID.
 TEST_P(ToolTipFitTest, EveryToolTipIsReadableAndOnTheScreen)
 {
-    const std::string longId = AddLongIdCamera("Quorral Pro 1240-60m with a model name too long for the pixel-list panel",
-                                               GetParam().idLength);
+    const std::string model = "Quorral Pro 1240-60m with a model name too long for the pixel-list panel";
+    const std::string longId = AddLongIdCamera(model, GetParam().idLength);
     PickCamera(longId);
     OpenPanels(true, true, true);
     ASSERT_TRUE(WaitUntil([&] { return !Access().Ui().cameraNameLabel->toolTip().isEmpty(); }));
@@ -137,7 +137,8 @@ TEST_P(ToolTipFitTest, EveryToolTipIsReadableAndOnTheScreen)
         EXPECT_TRUE(faults.empty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString()
                                     << ":" << faults;
     }
-    EXPECT_EQ(tipped.count("cameraNameLabel"), 2) << "the title bar's and the panel's: " << tipped.join(" ").toStdString();
+    EXPECT_EQ(tipped.count("cameraNameLabel"), 2)
+        << "the title bar's and the panel's: " << tipped.join(" ").toStdString();
     EXPECT_GE(tipped.size(), 20) << tipped.join(" ").toStdString();
 }
 
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ToolTipFitTest,
                          ::testing::Values(Screen{"Hd1280x720", QRect(0, 0, 1280, 720)},
                                            Screen{"Hd1280x720German", QRect(0, 0, 1280, 720), true},
                                            Screen{"FullHd1920x1080BelowAPanel", QRect(0, 32, 1920, 1048)},
-                                           Screen{"Hd1280x720IdWiderThanTheScreen", QRect(0, 0, 1280, 720), false, 300}),
+                                           Screen{"Hd1280x720IdWiderThanTheScreen", QRect(0, 0, 1280, 720), false,
+                                                  300}),
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }
