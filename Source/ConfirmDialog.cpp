@@ -1,5 +1,7 @@
 #include "ConfirmDialog.h"
 
+#include "DialogTextFit.h"
+
 #include <QIcon>
 
 ConfirmDialog::ConfirmDialog(QWidget* parent, QString title, QString text)
@@ -15,9 +17,16 @@ ConfirmDialog::ConfirmDialog(QWidget* parent, QString title, QString text)
     connect(ui.cancelButton, SIGNAL(clicked()), this, SLOT(OnCancelButtonClick()));
     ui.headerLabel->setText(title);
     ui.contentLabel->setText(text);
+    DialogTextFit::Wrap(this, ui.contentLabel);
 }
 
 ConfirmDialog::~ConfirmDialog() = default;
+
+void ConfirmDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    DialogTextFit::Place(this);
+}
 
 bool ConfirmDialog::GetConfirmation() const
 {

@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QString>
 
+class QShowEvent;
+
 // The application's modal yes/no question with the buttons Cancel and OK; only OK answers true.
-// Texts are shown as plain text.
+// Texts are shown as plain text; a text too wide for the screen wraps.
 class ConfirmDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
 
     // Runs the dialog modally and answers true only when the operator pressed OK.
     static bool executeDialog(QString title, QString text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void OnConfirmButtonClick();

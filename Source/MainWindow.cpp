@@ -16,6 +16,7 @@
 #include "RightPanel.h"
 #include "Tarvello.h"
 #include "TransportLayerFilter.h"
+#include "ToolTipFitter.h"
 #include "TreeModel.h"
 #include "WelcomeDialog.h"
 
@@ -71,6 +72,7 @@ MainWindow::MainWindow(QWidget* parent, Qt::WindowFlags flags)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ui.setupUi(this);
     setMouseTracking(true);
+    QApplication::instance()->installEventFilter(new ToolTipFitter(this));
 
     treeModel = new TreeModel(this);
     ConnectTreeModel();

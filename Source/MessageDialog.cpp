@@ -1,5 +1,7 @@
 #include "MessageDialog.h"
 
+#include "DialogTextFit.h"
+
 #include <QIcon>
 
 MessageDialog::MessageDialog(QWidget* parent, QString title, QString text, QString buttonText)
@@ -15,9 +17,16 @@ MessageDialog::MessageDialog(QWidget* parent, QString title, QString text, QStri
     connect(ui.exitButton, SIGNAL(clicked()), this, SLOT(close()));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(":/icons/resources/logo-taskbar.png"));
+    DialogTextFit::Wrap(this, ui.contentLabel);
 }
 
 MessageDialog::~MessageDialog() = default;
+
+void MessageDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    DialogTextFit::Place(this);
+}
 
 void MessageDialog::ExecuteDialog(QString title, QString text, QString buttonText, std::function<void()> callback)
 {

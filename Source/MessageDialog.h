@@ -8,8 +8,10 @@
 
 #include <functional>
 
+class QShowEvent;
+
 // The application's modal message: a title, a text and one button. Texts are shown as plain text,
-// so a text that comes from a camera is never rendered as markup.
+// so a text that comes from a camera is never rendered as markup. A text too wide for the screen wraps.
 class MessageDialog : public QDialog
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     // Runs the dialog modally; the callback runs once, after the dialog closed, only when the
     // operator pressed the button that carries buttonText.
     static void ExecuteDialog(QString title, QString text, QString buttonText, std::function<void()> callback);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     Ui_CustomDialog ui;

@@ -122,7 +122,8 @@ ModalDialogHelper::Shown ModalDialogHelper::describe(QWidget* dialog)
     }
     for (auto* label : dialog->findChildren<QLabel*>()) {
         if (!label->objectName().isEmpty()) {
-            shown.texts.insert(label->objectName(), label->text());
+            // A long text wraps at zero-width spaces the dialog put in; the test compares the text as written.
+            shown.texts.insert(label->objectName(), QString(label->text()).remove(QChar(0x200B)));
         }
     }
     for (auto* button : dialog->findChildren<QAbstractButton*>()) {

@@ -61,16 +61,6 @@ protected:
         QCoreApplication::removeTranslator(&german);
     }
 
-    // Opens or closes one panel by its tool button, as the operator does, and waits for its busy state.
-    void SetPanel(QCheckBox* button, QWidget* panel, bool open)
-    {
-        if (button->isChecked() != open)
-            QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return panel->isVisible() == open && !Access().Loader()->isVisible(); }))
-            << button->objectName().toStdString();
-        QCoreApplication::processEvents();
-    }
-
     static QRect OnScreen(QWidget* widget)
     {
         return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -107,28 +97,6 @@ protected:
         {
             EXPECT_TRUE(area.contains(OnScreen(Access().CorrectionPanel()))) << step << ": correction-set panel";
         }
-    }
-
-    void OpenPanels(bool cameras, bool settings, bool pixelList)
-    {
-        Ui_MainWindowClass& ui = Access().Ui();
-        SetPanel(ui.cameraListButton, Access().CameraListPanel(), cameras);
-        SetPanel(ui.cameraOptionsButton, Access().OptionPanel(), settings);
-        SetPanel(ui.pixelListButton, Access().CorrectionPanel(), pixelList);
-    }
-
-    // A camera whose ID takes that many characters.
-    static std::string AddLongIdCamera(std::size_t length = 150)
-    {
-        LmrApi::Virtual::CameraSettings settings;
-        settings.kind = LmrApi::Virtual::CameraKind::QuorralPro;
-        settings.id = "DEV_" + std::string(length - 4, 'L');
-        settings.model = "Quorral Pro 1240-60m";
-        settings.serialNumber = "QP-0000150";
-        settings.width = 640;
-        settings.height = 480;
-        EXPECT_EQ(LmrApi::Virtual::AddCamera(LmrApi::Virtual::MakeCamera(settings)), LmrErrorSuccess);
-        return settings.id;
     }
 
     // A Sirra S-752m like the one of the default set, of the same batch: serial and ID differ at their ends.
@@ -257,7 +225,7 @@ TEST_P(WindowFitTest, CamerasOfOneBatchHaveRowsOfTheirOwn)
 // holding the window at the width of its text.
 TEST_P(WindowFitTest, AWindowShowingALongCameraIdIsMadeAsNarrowAsAnyOther)
 {
-    const std::string longId = AddLongIdCamera(100);
+    const std::string longId = AddLongIdCamera("Quorral Pro 1240-60m", 100);
     const auto narrowest = [&] {
         window->resize(1, window->height());
         QCoreApplication::processEvents();

@@ -2,11 +2,13 @@
 
 #include "Source/AsynchronousCameraController.h"
 #include "Source/AutomaticDetectorDialog.h"
+#include "Source/CameraOptionPanel.h"
 #include "Source/CamerasInfo.h"
 #include "Source/CamerasList.h"
 #include "Source/CorrectionListWidget.h"
 #include "Source/CorrectionSetData.h"
 #include "Source/CustomListView.h"
+#include "Source/LeftPanel.h"
 #include "Source/LoaderDialog.h"
 #include "Source/MessageDialog.h"
 #include "Source/RightPanel.h"
@@ -17,10 +19,12 @@
 #include "DefectPixelAbstractionLayer/Source/PixelDefect.h"
 
 #include <LmrApi/LmrSystem.h>
+#include <LmrApi/Virtual/CameraSettings.h>
 #include <LmrApi/Virtual/Device.h>
 #include <LmrApi/Virtual/TestControl.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -130,7 +134,9 @@ void MessageRecorder::Poll()
     last = dialog;
     const auto* header = dialog->findChild<QLabel*>("headerLabel");
     const auto* content = dialog->findChild<QLabel*>("contentLabel");
-    messages.push_back({header ? header->text() : QString(), content ? content->text() : QString()});
+    // Without the zero-width spaces a long text wraps at.
+    messages.push_back({header ? header->text() : QString(),
+                        content ? QString(content->text()).remove(QChar(0x200B)) : QString()});
     if (onShown)
         onShown(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
@@ -196,6 +202,36 @@ bool WindowRoadTest::WaitUntil(const std::function<bool()>& condition, int timeo
         QTest::qWait(20);
     }
     return true;
+}
+
+std::string WindowRoadTest::AddLongIdCamera(const std::string& model, int idLength)
+{
+    LmrApi::Virtual::CameraSettings settings;
+    settings.kind = LmrApi::Virtual::CameraKind::QuorralPro;
+    settings.id = "DEV_" + std::string(idLength - 4, 'L');
+    settings.model = model;
+    settings.serialNumber = "QP-0000150";
+    settings.width = 640;
+    settings.height = 480;
+    EXPECT_EQ(LmrApi::Virtual::AddCamera(LmrApi::Virtual::MakeCamera(settings)), LmrErrorSuccess);
+    return settings.id;
+}
+
+void WindowRoadTest::OpenPanels(bool cameras, bool settings, bool pixelList)
+{
+    Ui_MainWindowClass& ui = Access().Ui();
+    const std::tuple<QCheckBox*, QWidget*, bool> panels[] = {
+        {ui.cameraListButton, Access().CameraListPanel(), cameras},
+        {ui.cameraOptionsButton, Access().OptionPanel(), settings},
+        {ui.pixelListButton, Access().CorrectionPanel(), pixelList}};
+    for (const auto& [button, panel, open] : panels)
+    {
+        if (button->isChecked() != open)
+            QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return panel->isVisible() == open && !Access().Loader()->isVisible(); }))
+            << button->objectName().toStdString();
+        QCoreApplication::processEvents();
+    }
 }
 
 void WindowRoadTest::PickCamera(const std::string& id)

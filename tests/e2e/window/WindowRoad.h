@@ -32,6 +32,7 @@
 #include <vector>
 
 class CorrectionListWidget;
+class QCheckBox;
 class QPushButton;
 
 namespace WindowRoad {
@@ -100,6 +101,10 @@ protected:
 
     MainWindowTestAccess& Access() { return *access; }
 
+    // Adds a camera whose ID takes 150 characters, or as many as given, and gives its ID.
+    static std::string AddLongIdCamera(const std::string& model = "Quorral Pro 1240-60m", int idLength = 150);
+    // Opens or closes the three side panels by their tool buttons, as the operator does.
+    void OpenPanels(bool cameras, bool settings, bool pixelList);
     // Clicks the camera's row in the camera list and waits until its live image and pixel list are shown.
     void PickCamera(const std::string& id);
     // Only the click on the camera's row, as the operator does it.
