@@ -30,31 +30,9 @@ void PrintTo(const Screen& screen, std::ostream* out)
     *out << screen.name;
 }
 
-class MessageFitTest : public WindowRoadTest, public ::testing::WithParamInterface<Screen>
+class MessageFitTest : public ScreenRoadTest<Screen>
 {
 protected:
-    void SetUp() override
-    {
-        screen = GetParam().area;
-        if (GetParam().german)
-        {
-            ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
-            QCoreApplication::installTranslator(&german);
-        }
-        WindowRoadTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        WindowRoadTest::TearDown();
-        QCoreApplication::removeTranslator(&german);
-    }
-
-    static QRect OnScreen(const QWidget* widget)
-    {
-        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    }
-
     static std::string Describe(const QRect& rect)
     {
         return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
@@ -85,7 +63,6 @@ protected:
         return QCoreApplication::translate("MainWindow", text);
     }
 
-    QTranslator german;
 };
 
 // A save that fails on a path named after a camera with a 150-character ID says so in a box that lies whole

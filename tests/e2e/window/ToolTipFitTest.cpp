@@ -34,28 +34,21 @@ void PrintTo(const Screen& screen, std::ostream* out)
 
 // The window as the application starts it, with its style sheet, on a camera whose name is too long for
 // the title bar, every panel open.
-class ToolTipFitTest : public WindowRoadTest, public ::testing::WithParamInterface<Screen>
+class ToolTipFitTest : public ScreenRoadTest<Screen>
 {
 protected:
     void SetUp() override
     {
-        screen = GetParam().area;
-        if (GetParam().german)
-        {
-            ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
-            QCoreApplication::installTranslator(&german);
-        }
         previousSheet = qApp->styleSheet();
         qApp->setStyleSheet(ApplicationStyle::Sheet());
-        WindowRoadTest::SetUp();
+        ScreenRoadTest::SetUp();
     }
 
     void TearDown() override
     {
         QToolTip::hideText();
-        WindowRoadTest::TearDown();
+        ScreenRoadTest::TearDown();
         qApp->setStyleSheet(previousSheet);
-        QCoreApplication::removeTranslator(&german);
     }
 
     // The tip the operator gets by resting the mouse on the middle of the widget.
@@ -107,7 +100,6 @@ protected:
         return faults;
     }
 
-    QTranslator german;
     QString previousSheet;
 };
 

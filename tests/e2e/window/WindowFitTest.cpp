@@ -41,31 +41,9 @@ void PrintTo(const Screen& screen, std::ostream* out)
     *out << screen.name;
 }
 
-class WindowFitTest : public WindowRoadTest, public ::testing::WithParamInterface<Screen>
+class WindowFitTest : public ScreenRoadTest<Screen>
 {
 protected:
-    void SetUp() override
-    {
-        screen = GetParam().area;
-        if (GetParam().german)
-        {
-            ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
-            QCoreApplication::installTranslator(&german);
-        }
-        WindowRoadTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        WindowRoadTest::TearDown();
-        QCoreApplication::removeTranslator(&german);
-    }
-
-    static QRect OnScreen(QWidget* widget)
-    {
-        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    }
-
     // The whole window lies on the screen's available area, its own buttons and the panel buttons with it,
     // and every text it shows is whole.
     void ExpectFits(const std::string& step)
@@ -135,7 +113,6 @@ protected:
         return view->viewport()->grab(view->visualRect(index)).toImage();
     }
 
-    QTranslator german;
 };
 
 // Every combination of the three side panels, opened in the window the operator left nearest the right

@@ -10,6 +10,7 @@
 
 #include <LmrApi/Virtual/SensorDescription.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -19,7 +20,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QVector>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,34 @@ protected:
     QTimer strayDialogGuard;
     QPointer<QWidget> strayDialog;
     int strayTicks = 0;
+};
+
+
+// A road on the screen its parameter names (an available area, and whether the window speaks German).
+template <typename Screen>
+class ScreenRoadTest : public WindowRoadTest, public ::testing::WithParamInterface<Screen>
+{
+protected:
+    void SetUp() override
+    {
+        screen = this->GetParam().area;
+        if (this->GetParam().german)
+        {
+            ASSERT_TRUE(german.load(":/translations/translations/german.qm"));
+            QCoreApplication::installTranslator(&german);
+        }
+        WindowRoadTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        WindowRoadTest::TearDown();
+        QCoreApplication::removeTranslator(&german);
+    }
+
+    static QRect OnScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+    QTranslator german;
 };
 
 }
