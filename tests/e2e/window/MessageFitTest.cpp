@@ -18,18 +18,6 @@ namespace {
 
 using namespace WindowRoad;
 
-struct Screen
-{
-    const char* name;
-    QRect area;
-    bool german = false;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out)
-{
-    *out << screen.name;
-}
-
 class MessageFitTest : public ScreenRoadTest<Screen>
 {
 protected:

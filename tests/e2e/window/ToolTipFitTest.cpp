@@ -19,7 +19,8 @@ namespace {
 
 using namespace WindowRoad;
 
-struct Screen
+// A screen, and how long the ID of the camera shown on it is.
+struct TipScreen
 {
     const char* name;
     QRect area;
@@ -27,14 +28,14 @@ struct Screen
     int idLength = 150;
 };
 
-void PrintTo(const Screen& screen, std::ostream* out)
+void PrintTo(const TipScreen& screen, std::ostream* out)
 {
     *out << screen.name;
 }
 
 // The window as the application starts it, with its style sheet, on a camera whose name is too long for
 // the title bar, every panel open.
-class ToolTipFitTest : public ScreenRoadTest<Screen>
+class ToolTipFitTest : public ScreenRoadTest<TipScreen>
 {
 protected:
     void SetUp() override
@@ -135,11 +136,11 @@ TEST_P(ToolTipFitTest, EveryToolTipIsReadableAndOnTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ToolTipFitTest,
-                         ::testing::Values(Screen{"Hd1280x720", QRect(0, 0, 1280, 720)},
-                                           Screen{"Hd1280x720German", QRect(0, 0, 1280, 720), true},
-                                           Screen{"FullHd1920x1080BelowAPanel", QRect(0, 32, 1920, 1048)},
-                                           Screen{"Hd1280x720IdWiderThanTheScreen", QRect(0, 0, 1280, 720), false,
+                         ::testing::Values(TipScreen{"Hd1280x720", QRect(0, 0, 1280, 720)},
+                                           TipScreen{"Hd1280x720German", QRect(0, 0, 1280, 720), true},
+                                           TipScreen{"FullHd1920x1080BelowAPanel", QRect(0, 32, 1920, 1048)},
+                                           TipScreen{"Hd1280x720IdWiderThanTheScreen", QRect(0, 0, 1280, 720), false,
                                                   300}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TipScreen>& info) { return std::string(info.param.name); });
 
 }

@@ -28,19 +28,6 @@ namespace {
 
 using namespace WindowRoad;
 
-// The available area of a screen of the size the operator's machines have.
-struct Screen
-{
-    const char* name;
-    QRect area;
-    bool german = false;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out)
-{
-    *out << screen.name;
-}
-
 class WindowFitTest : public ScreenRoadTest<Screen>
 {
 protected:

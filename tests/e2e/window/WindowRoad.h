@@ -151,6 +151,19 @@ protected:
 };
 
 
+// The available area of a screen of the size the operator's machines have, and the window's language there.
+struct Screen
+{
+    const char* name;
+    QRect area;
+    bool german = false;
+};
+
+inline void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
+
 // A road on the screen its parameter names (an available area, and whether the window speaks German).
 template <typename Screen>
 class ScreenRoadTest : public WindowRoadTest, public ::testing::WithParamInterface<Screen>
