@@ -33,7 +33,15 @@ QImage& ImageDoubleBuffer::Back()
     QImage& back = images[frontIndex ^ 1U];
     const bool unshared = back.isNull() || back.isDetached();
     // Pairs with the release of the last other holder, whose reads of the pixels then happen before our writes.
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer cannot model a fence; the holders it pairs with live inside Qt, which it does not see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
     std::atomic_thread_fence(std::memory_order_acquire);
+#if defined(__SANITIZE_THREAD__)
+#pragma GCC diagnostic pop
+#endif
     if (unshared)
         return back;
     if (spare.isNull() || !spare.isDetached() || spare.size() != back.size() || spare.format() != back.format())
