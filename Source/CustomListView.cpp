@@ -2,11 +2,11 @@
 
 #include "CamerasList.h"
 #include "DpcMarker.h"
+#include "ToolTipFitter.h"
 
 #include <QMouseEvent>
 #include <QHelpEvent>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ public:
     {
         if (event->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(event, itemView, option, index);
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), itemView);
+        ToolTipFitter::ShowText(event->globalPos(), index.data(Qt::DisplayRole).toString(), itemView);
         return true;
     }
 

@@ -20,11 +20,15 @@ bool ToolTipFitter::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->toolTip().isEmpty())
         return QObject::eventFilter(watched, event);
-    // As the widget would show it, with its style sheets; only the text may break.
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), TextBreaks::Breakable(widget->toolTip()),
-                       widget, QRect(), widget->toolTipDuration());
-    FitShownTip(ScreenArea::AvailableTo(widget));
+    ShowText(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget, widget->toolTipDuration());
     return true;
+}
+
+void ToolTipFitter::ShowText(const QPoint& globalPos, const QString& text, QWidget* widget, int durationMs)
+{
+    // As the widget would show it, with its style sheets; only the text may break.
+    QToolTip::showText(globalPos, TextBreaks::Breakable(text), widget, QRect(), durationMs);
+    FitShownTip(ScreenArea::AvailableTo(widget));
 }
 
 void ToolTipFitter::FitShownTip(const QRect& area)

@@ -4,7 +4,10 @@
 #include <QObject>
 
 class QEvent;
+class QPoint;
 class QRect;
+class QString;
+class QWidget;
 
 // Shows every widget's tool tip whole on the screen's available area: a long unbroken text (a camera
 // name with its ID) wraps at any character, and a tip that sticks out is moved inside the area.
@@ -14,6 +17,10 @@ class ToolTipFitter : public QObject
 
 public:
     explicit ToolTipFitter(QObject* parent);
+
+    // Shows a tip as Qt would for the widget, but whole on the screen's available area; for tips a widget
+    // shows itself, such as an item view's.
+    static void ShowText(const QPoint& globalPos, const QString& text, QWidget* widget, int durationMs = -1);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

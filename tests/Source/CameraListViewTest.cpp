@@ -222,7 +222,8 @@ TEST_F(CameraListViewTest, RowsOfLongNamesStayInsideANarrowList)
                     view->viewport()->mapToGlobal(view->visualRect(model->index(0)).center()));
     QApplication::sendEvent(view->viewport(), &help);
     EXPECT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
-    EXPECT_TRUE(QToolTip::text().contains(longId)) << QToolTip::text().toStdString();
+    // A long run without blanks carries invisible break opportunities, so that the tip can wrap on screen.
+    EXPECT_TRUE(QString(QToolTip::text()).remove(QChar(0x200B)).contains(longId)) << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
 

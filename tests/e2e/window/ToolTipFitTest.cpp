@@ -2,6 +2,9 @@
 #include "WindowRoad.h"
 
 #include "Source/ApplicationStyle.h"
+#include "Source/CamerasInfo.h"
+#include "Source/CamerasList.h"
+#include "Source/CustomListView.h"
 #include "Source/RightPanel.h"
 
 #include <QApplication>
@@ -58,6 +61,28 @@ protected:
         const QPoint middle = widget->rect().center();
         QHelpEvent event(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
         QApplication::sendEvent(widget, &event);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                return qobject_cast<QLabel*>(top);
+        return nullptr;
+    }
+
+    // The tip of the camera's row in the camera list, which the list shows itself; the row's text is
+    // returned in `text`.
+    QLabel* HoverRow(const std::string& id, QString* text)
+    {
+        CustomListView* view = Access().CameraListView();
+        const auto* rows = view->GetCamerasList()->GetCamerasList();
+        const auto row = std::find_if(rows->begin(), rows->end(),
+                                      [&](const CamerasInfo* camera) { return camera->id == id.c_str(); });
+        if (row == rows->end())
+            return nullptr;
+        const QModelIndex index = view->model()->index(int(row - rows->begin()), 0);
+        view->scrollTo(index);
+        *text = index.data(Qt::DisplayRole).toString();
+        const QPoint middle = view->visualRect(index).center();
+        QHelpEvent event(QEvent::ToolTip, middle, view->viewport()->mapToGlobal(middle));
+        QApplication::sendEvent(view->viewport(), &event);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->inherits("QTipLabel") && top->isVisible())
                 return qobject_cast<QLabel*>(top);
@@ -130,6 +155,13 @@ TEST_P(ToolTipFitTest, EveryToolTipIsReadableAndOnTheScreen)
         EXPECT_TRUE(faults.empty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString()
                                     << ":" << faults;
     }
+    QString rowText;
+    QLabel* rowTip = HoverRow(longId, &rowText);
+    ASSERT_NE(rowTip, nullptr) << "the camera list row shows no tip";
+    Grab("camera list row", rowTip);
+    const std::string rowFaults = Faults(rowTip, rowText);
+    EXPECT_TRUE(rowFaults.empty()) << "camera list row:" << rowFaults;
+
     EXPECT_EQ(tipped.count("cameraNameLabel"), 2)
         << "the title bar's and the panel's: " << tipped.join(" ").toStdString();
     EXPECT_GE(tipped.size(), 20) << tipped.join(" ").toStdString();
