@@ -61,7 +61,7 @@ struct PasteFit
     QVector<int> offSensor;
 };
 
-PasteFit FitToSensor(const QVector<DefectInfo>& copied, int sensorWidth, int sensorHeight)
+PasteFit HoldCopyToSensor(const QVector<DefectInfo>& copied, int sensorWidth, int sensorHeight)
 {
     PasteFit fit;
     for (int i = 0; i < copied.size(); ++i)
@@ -204,7 +204,7 @@ void MainWindow::OnPastePixelListButtonClicked()
 {
     // A list copied on a larger sensor can hold entries this camera has no pixels for: they are named, the
     // others pasted, and the copy keeps them all. When nothing fits, the list is left as it is.
-    const PasteFit fit = FitToSensor(copiedDefects, imageWidth, imageHeight);
+    const PasteFit fit = HoldCopyToSensor(copiedDefects, imageWidth, imageHeight);
     if (fit.offSensor.isEmpty() || !fit.onSensor.isEmpty())
         treeModel->setupModelData(fit.onSensor, imageWidth, imageHeight);
     if (!fit.offSensor.isEmpty())

@@ -37,15 +37,6 @@ protected:
         window->SetPressedPoint(point, width, height, type);
     }
 
-    // What the camera holds in the set, read as the controller reads it.
-    QVector<DefectInfo> StoredInCamera(const std::string& set)
-    {
-        TreeModel scratch;
-        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
-                               Access().ImageWidth(), Access().ImageHeight());
-        return scratch.getDefectList();
-    }
-
     static ModalDialogHelper::Prepare TypeFileName(const QString& path, QString* proposed = nullptr)
     {
         return [=](QWidget* dialog) {

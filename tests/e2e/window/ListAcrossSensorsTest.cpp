@@ -114,10 +114,24 @@ protected:
 
     QString FilePath() { return workingFolder.filePath("tuvo.xml"); }
 
-    void UploadConfirming(const CorrectionCamera& camera)
+    // Uploads the list into the chosen set as the operator does. A camera with temperature control asks for
+    // metadata: they differ from every set's, so that no other set is emptied.
+    void Upload(const CorrectionCamera& camera)
     {
         ModalDialogHelper dialogs(60000);
-        dialogs.clickButton("confirmButton");
+        if (Access().Controller()->IsTemperatureControlAvailable())
+            dialogs.clickButton("buttonOK", [](QWidget* dialog) {
+                for (auto field : {std::make_pair("editGain", "1.5"), std::make_pair("editExposure", "12345"),
+                                   std::make_pair("editTemperature", "21")})
+                {
+                    auto* edit = dialog->findChild<QLineEdit*>(field.first);
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClicks(edit, field.second);
+                }
+            });
+        else
+            dialogs.clickButton("confirmButton");
         if (camera.restartNote)
             dialogs.clickButton("exitButton");
         QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
@@ -133,37 +147,6 @@ protected:
     // The eraser, as the operator uses it on the image.
     void Erase(int x, int y) { window->PassDeletingPoint(QPointF(x, y)); }
 
-    // The metadata typed differ from every set's, so that no other set is emptied.
-    void UploadWithMetadata()
-    {
-        ModalDialogHelper dialogs(60000);
-        dialogs.clickButton("buttonOK", [](QWidget* dialog) {
-            for (auto field : {std::make_pair("editGain", "1.5"), std::make_pair("editExposure", "12345"),
-                               std::make_pair("editTemperature", "21")})
-            {
-                auto* edit = dialog->findChild<QLineEdit*>(field.first);
-                edit->setFocus();
-                edit->selectAll();
-                QTest::keyClicks(edit, field.second);
-            }
-        });
-        dialogs.clickButton("exitButton");
-        QTest::mouseClick(PanelButton("uploadToCameraButton"), Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return dialogs.handled() == 2; }, 60000));
-        EXPECT_EQ(dialogs.shown(1).text("headerLabel"), "Upload successful")
-            << dialogs.shown(1).text("contentLabel").toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return !Access().Loader()->isVisible(); }));
-    }
-
-    // What the camera holds in the set, read as the controller reads it.
-    std::vector<ListEntry> StoredInCamera(const std::string& set)
-    {
-        TreeModel scratch;
-        scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
-                               Access().ImageWidth(), Access().ImageHeight());
-        return ListEntries(scratch.getDefectList());
-    }
-
     bool copied = false;
 };
 
@@ -174,7 +157,7 @@ TEST_P(ListAcrossSensorsTest, RowsAndColumnsTakeTheSizeOfTheSensorTheyLandOn)
     const DefectInfo row = MakeListOnTheTuvoU();
     const CorrectionCamera orbeno = CameraNamed("Orbeno");
     const CorrectionCamera columns = CameraNamed("ColumnMaskingGigE");
-    const std::string quorral = CameraNamed("QuorralPro").id;
+    const CorrectionCamera quorral = CameraNamed("QuorralPro");
     const auto sorted = [](std::vector<ListEntry> entries) {
         std::sort(entries.begin(), entries.end());
         return entries;
@@ -186,8 +169,8 @@ TEST_P(ListAcrossSensorsTest, RowsAndColumnsTakeTheSizeOfTheSensorTheyLandOn)
                                                            ListEntry(COLUMN_X, 0, 1, 1024, COLUMN, 0),
                                                            ListEntry(10, 10, 1, 1, 0, 0)}));
     Erase(COLUMN_X, 500);
-    ASSERT_NO_FATAL_FAILURE(UploadConfirming(orbeno));
-    EXPECT_EQ(sorted(StoredInCamera(orbeno.targetSet)),
+    ASSERT_NO_FATAL_FAILURE(Upload(orbeno));
+    EXPECT_EQ(sorted(ListEntries(StoredInCamera(orbeno.targetSet))),
               sorted({ListEntry(0, row.y, 1280, 1, ROW, 1), ListEntry(10, 10, 1, 1, 0, 1)}));
 
     ASSERT_NO_FATAL_FAILURE(TakeAlong(columns.id, columns.targetSet));
@@ -196,18 +179,18 @@ TEST_P(ListAcrossSensorsTest, RowsAndColumnsTakeTheSizeOfTheSensorTheyLandOn)
                                                            ListEntry(COLUMN_X, 0, 1, 1200, COLUMN, 0),
                                                            ListEntry(10, 10, 1, 1, 0, 0)}));
     Erase(5, row.y);
-    ASSERT_NO_FATAL_FAILURE(UploadConfirming(columns));
-    EXPECT_EQ(sorted(StoredInCamera(columns.targetSet)),
+    ASSERT_NO_FATAL_FAILURE(Upload(columns));
+    EXPECT_EQ(sorted(ListEntries(StoredInCamera(columns.targetSet))),
               sorted({ListEntry(COLUMN_X, 0, 1, 1200, COLUMN, 1), ListEntry(10, 10, 1, 1, 0, 1)}));
 
-    ASSERT_NO_FATAL_FAILURE(TakeAlong(quorral, "DPC_User_2"));
+    ASSERT_NO_FATAL_FAILURE(TakeAlong(quorral.id, "DPC_User_2"));
     Grab("on the Quorral Pro");
     EXPECT_EQ(ListEntries(List()), (std::vector<ListEntry>{ListEntry(0, row.y, 2448, 1, ROW, 0),
                                                            ListEntry(COLUMN_X, 0, 1, 2048, COLUMN, 0),
                                                            ListEntry(10, 10, 1, 1, 0, 0)}));
     Erase(COLUMN_X, 500);
-    ASSERT_NO_FATAL_FAILURE(UploadWithMetadata());
-    const std::vector<QPoint> pixels = QuorralStoredSet(quorral, "DPC_User_2").pixels;
+    ASSERT_NO_FATAL_FAILURE(Upload(quorral));
+    const std::vector<QPoint> pixels = QuorralStoredSet(quorral.id, "DPC_User_2").pixels;
     const auto onRow = std::count_if(pixels.begin(), pixels.end(), [&](const QPoint& p) { return p.y() == row.y; });
     EXPECT_EQ(onRow, 2448);
     EXPECT_EQ(pixels.size(), std::size_t(2448 + 1));

@@ -335,6 +335,14 @@ QVector<DefectInfo> WindowRoadTest::List()
     return Access().Tree()->getDefectList();
 }
 
+QVector<DefectInfo> WindowRoadTest::StoredInCamera(const std::string& set)
+{
+    TreeModel scratch;
+    scratch.setupModelData(Access().Controller()->ReadCorrectionSet(QString::fromStdString(set), nullptr),
+                           Access().ImageWidth(), Access().ImageHeight());
+    return scratch.getDefectList();
+}
+
 void WindowRoadTest::Grab(const QString& step, QWidget* extra)
 {
     const QByteArray folder = qgetenv("TARVELLO_SCREENSHOT_DIR");

@@ -125,6 +125,8 @@ protected:
     QImage FreshFrame(int frames = 6);
     QPushButton* PanelButton(const char* name);
     QVector<DefectInfo> List();
+    // What the camera holds in the set, read as the controller reads it.
+    QVector<DefectInfo> StoredInCamera(const std::string& set);
     // Saves a grab of the window (and of the extra top-level window, if any) when TARVELLO_SCREENSHOT_DIR is set.
     void Grab(const QString& step, QWidget* extra = nullptr);
 
