@@ -270,7 +270,7 @@ protected:
     QString AskedWhenLeaving()
     {
         ModalDialogHelper dialogs;
-        dialogs.clickButton("cancelButton");
+        dialogs.clickButton("cancelButton", [this](QWidget* question) { Grab("question", question); });
         if (GetParam() == Leaving::ToAnotherCamera)
             ClickCameraRow(CameraNamed("TuvoU").id);
         else
